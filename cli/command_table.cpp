@@ -1,0 +1,50 @@
+#include <iterator>
+#include <ostream>
+
+#include "cli/commands.h"
+
+namespace tagwright::cli {
+
+namespace {
+
+int runHelp(const Arguments& arguments, Console& console);
+
+// One row a command; `help` lists them in this order.
+const Command kCommands[] = {
+    {"help", runHelp, "this list"},
+};
+
+void printUsage(std::ostream& stream) {
+  stream << "usage: tagwright-cli COMMAND [OPTIONS] [ARGUMENTS]\n\ncommands:\n";
+  for (const Command& command : kCommands) {
+    stream << "  " << command.name << std::string(12 - command.name.size(), ' ') << command.summary
+           << "\n";
+  }
+  stream << "\n'tagwright-cli COMMAND --help' describes a command.\n";
+}
+
+int runHelp(const Arguments&, Console& console) {
+  printUsage(console.out);
+  return kExitDone;
+}
+
+}  // namespace
+
+int runCli(const Arguments& arguments, Console& console) {
+  if (arguments.empty()) {
+    printUsage(console.err);
+    return kExitUsage;
+  }
+  const std::string& name = arguments.front();
+  if (name == "--help" || name == "-h") return runHelp({}, console);
+  for (const Command& command : kCommands) {
+    if (command.name == name) {
+      return command.run(Arguments(std::next(arguments.begin()), arguments.end()), console);
+    }
+  }
+  console.err << "tagwright-cli: unknown command '" << name << "'\n";
+  printUsage(console.err);
+  return kExitUsage;
+}
+
+}  // namespace tagwright::cli

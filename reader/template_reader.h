@@ -1,0 +1,63 @@
+// A model of DedeCMS's template reader: given the bytes of a template, what
+// the CMS registers in it, byte for byte, quirks included. The CMS reads bytes,
+// so nothing here depends on the charset of the template.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tagwright::reader {
+
+// One attribute as the CMS stores it: the name lower-cased, the value as read.
+struct Attribute {
+  std::string name;
+  std::string value;
+};
+
+// Attributes in the CMS's table order: the first occurrence of a name fixes
+// its place, the last occurrence its value. The tag's own name is not in it.
+using Attributes = std::vector<Attribute>;
+
+// A [field:...] tag read from a block's inner text.
+struct FieldTag {
+  std::string name;
+  Attributes attributes;
+  std::string inner;
+  // Byte offsets in the whole template, `end` exclusive.
+  std::size_t start = 0;
+  std::size_t end = 0;
+};
+
+struct ReadTag {
+  std::string name;  // lower case; {dede:field.title/} is "field" with name=title
+  Attributes attributes;
+  std::string inner;  // "" for a tag closed by /}
+  std::vector<FieldTag> fields;
+  // Byte offsets in the template, `end` exclusive, as the CMS records them.
+  std::size_t start = 0;
+  std::size_t end = 0;
+  // Where the inner text starts in the template (== end for a tag closed by /}).
+  std::size_t innerStart = 0;
+};
+
+enum class StopReason {
+  none,
+  emptyName,  // {dede: followed by no name: the reader gives up silently
+  noEnd,      // neither a closer nor a /} follows: the CMS prints its one error
+};
+
+struct ReadResult {
+  std::vector<ReadTag> tags;  // in the order the CMS registers them
+  StopReason stopped = StopReason::none;
+  std::size_t stopOffset = 0;  // where the reader gave up (when stopped)
+};
+
+// Reads `source` as DedeCMS's template reader does.
+ReadResult readTemplate(std::string_view source);
+
+// Value of attribute `name` in `attributes`, nullptr when absent.
+const std::string* findAttribute(const Attributes& attributes, std::string_view name);
+
+}  // namespace tagwright::reader
