@@ -20,6 +20,12 @@ struct Attribute {
 // its place, the last occurrence its value. The tag's own name is not in it.
 using Attributes = std::vector<Attribute>;
 
+enum class StopReason {
+  none,
+  emptyName,  // {dede: followed by no name: the reader gives up silently
+  noEnd,      // neither a closer nor a /} follows: the CMS prints its one error
+};
+
 // A [field:...] tag read from a block's inner text.
 struct FieldTag {
   std::string name;
@@ -38,14 +44,13 @@ struct ReadTag {
   // Byte offsets in the template, `end` exclusive, as the CMS records them.
   std::size_t start = 0;
   std::size_t end = 0;
-  // Where the inner text starts in the template (== end for a tag closed by /}).
+  // Where the inner text starts in the template: after the `}` that ends the
+  // attribute text, or == end when there is no such `}` (e.g. {dede:x/}).
   std::size_t innerStart = 0;
-};
-
-enum class StopReason {
-  none,
-  emptyName,  // {dede: followed by no name: the reader gives up silently
-  noEnd,      // neither a closer nor a /} follows: the CMS prints its one error
+  // Where reading the [field:] tags of the inner text gave up (the rest of
+  // the inner text stays raw), as an offset in the template.
+  StopReason fieldsStopped = StopReason::none;
+  std::size_t fieldsStopOffset = 0;
 };
 
 struct ReadResult {

@@ -1,0 +1,169 @@
+#include "reader/template_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "reader/attribute_text.h"
+#include "reader/marker_search.h"
+#include "reader/markers.h"
+
+namespace tagwright::reader {
+
+namespace {
+
+// One tag as read at either level, with offsets in the text read.
+struct LevelTag {
+  std::string name;
+  Attributes attributes;
+  std::string_view inner;
+  std::size_t start = 0;
+  std::size_t end = 0;
+  std::size_t innerStart = 0;
+};
+
+// Where a level's reading gave up.
+struct Stop {
+  StopReason reason = StopReason::none;
+  std::size_t offset = 0;
+};
+
+// Bytes that end a tag's name after the start marker.
+bool endsName(char c, char close) {
+  return c == '/' || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == close;
+}
+
+// The CMS's loop over a text: find the next start marker, read the name,
+// choose the end, split attribute text from inner text, register the tag when
+// its attribute table names it; go on after the tag's end. Each registered
+// tag is handed to `take` in order.
+template <typename Take>
+Stop readLevel(std::string_view text, const Markers& markers, Take take) {
+  Stop stop;
+  const std::size_t size = text.size();
+  const std::size_t startLength = markers.start.size();
+  if (size <= startLength + kShortSourceSlack) return stop;
+
+  ForwardSearch starts(text, markers.start, 0);
+  ForwardSearch slashEnds(text, markers.slashEnd, 1);
+  CloserIndex closers(text, markers);
+
+  // `i` follows the CMS's loop variable: after a tag it is the tag's end, the
+  // loop steps it by one and the next search starts one byte back.
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::size_t start = starts.from(i == 0 ? 0 : i - 1);
+    if (start == kNotFound) break;
+
+    const std::size_t nameStart = start + startLength;
+    std::size_t nameEnd = nameStart;
+    const std::size_t nameLimit = std::min(size, nameStart + kMaxNameLength);
+    while (nameEnd < nameLimit && !endsName(text[nameEnd], markers.close)) ++nameEnd;
+    const std::string_view name = text.substr(nameStart, nameEnd - nameStart);
+    if (name.empty()) {
+      stop = {StopReason::emptyName, start};
+      break;
+    }
+
+    // The nearest "/}" ends the tag when it comes before both the next start
+    // and the closer; otherwise the closer does (the next "/}" when there is
+    // no closer). With no later start at all, a closer wins over a nearer "/}".
+    const std::size_t slashEnd = slashEnds.from(nameStart);
+    const std::size_t nextStart = starts.from(nameStart);
+    const std::size_t closer = closers.next(name, nameStart);
+    std::size_t endPos = kNotFound;
+    std::size_t end = kNotFound;
+    const bool slashWins =
+        closer == kNotFound || (slashEnd != kNotFound && nextStart != kNotFound &&
+                                slashEnd < nextStart && slashEnd < closer);
+    if (slashWins) {
+      if (slashEnd != kNotFound) {
+        endPos = slashEnd;
+        end = slashEnd + markers.slashEnd.size();
+      }
+    } else {
+      endPos = closer;
+      end = closer + markers.closer.size() + name.size() + 1;
+    }
+    if (endPos == kNotFound) {
+      stop = {StopReason::noEnd, start};
+      break;
+    }
+    i = end;
+
+    // The attribute text runs to the first closing byte not preceded by a
+    // backslash; what follows up to the end is the inner text.
+    std::size_t close = nameStart;
+    for (;;) {
+      const void* hit = std::memchr(text.data() + close, markers.close, endPos - close);
+      if (hit == nullptr) {
+        close = endPos;
+        break;
+      }
+      close = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+      if (text[close - 1] != '\\') break;
+      ++close;
+    }
+    ParsedAttributes parsed = parseAttributeText(text.substr(nameStart, close - nameStart));
+    if (parsed.tagName.empty()) continue;
+
+    LevelTag tag;
+    tag.name = std::move(parsed.tagName);
+    tag.attributes = std::move(parsed.attributes);
+    tag.start = start;
+    tag.end = end;
+    if (close < endPos) {
+      tag.innerStart = close + 1;
+      tag.inner = text.substr(close + 1, endPos - close - 1);
+    } else {
+      tag.innerStart = end;
+    }
+    take(std::move(tag));
+  }
+  return stop;
+}
+
+// The [field:] tags a block reads: its inner text trimmed as PHP does, read
+// with the field markers. Offsets are moved into the whole template.
+void readFields(std::string_view inner, ReadTag& tag) {
+  if (inner.empty()) return;
+  const std::string_view trimmed = phpTrim(inner);
+  const std::size_t base = tag.innerStart + static_cast<std::size_t>(trimmed.data() - inner.data());
+  const Stop stop = readLevel(trimmed, kFieldMarkers, [&tag, base](LevelTag&& field) {
+    FieldTag out;
+    out.name = std::move(field.name);
+    out.attributes = std::move(field.attributes);
+    out.inner = std::string(field.inner);
+    out.start = base + field.start;
+    out.end = base + field.end;
+    tag.fields.push_back(std::move(out));
+  });
+  tag.fieldsStopped = stop.reason;
+  if (stop.reason != StopReason::none) tag.fieldsStopOffset = base + stop.offset;
+}
+
+}  // namespace
+
+ReadResult readTemplate(std::string_view source) {
+  ReadResult result;
+  const Stop stop = readLevel(source, kDedeMarkers, [&result](LevelTag&& read) {
+    ReadTag& tag = result.tags.emplace_back();
+    tag.name = std::move(read.name);
+    tag.attributes = std::move(read.attributes);
+    tag.inner = std::string(read.inner);
+    tag.start = read.start;
+    tag.end = read.end;
+    tag.innerStart = read.innerStart;
+    readFields(read.inner, tag);
+  });
+  result.stopped = stop.reason;
+  result.stopOffset = stop.offset;
+  return result;
+}
+
+const std::string* findAttribute(const Attributes& attributes, std::string_view name) {
+  for (const Attribute& attribute : attributes) {
+    if (attribute.name == name) return &attribute.value;
+  }
+  return nullptr;
+}
+
+}  // namespace tagwright::reader

@@ -1,0 +1,128 @@
+// What the shared cases leave out: the exact attribute-text limit, offsets
+// of fields, the CMS's quirks in choosing an end, and hostile sizes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "reader/template_reader.h"
+
+namespace tagwright::reader {
+namespace {
+
+std::string arclistWithAttributeText(std::size_t length) {
+  const std::string fixed = "arclist keyword=''";
+  return "{dede:arclist keyword='" + std::string(length - fixed.size(), 'k') + "'}a{/dede:arclist}";
+}
+
+TEST(Reader, AttributeTextLimitCountsThePreparedText) {
+  EXPECT_EQ(readTemplate(arclistWithAttributeText(1024)).tags.size(), 1u);
+  EXPECT_TRUE(readTemplate(arclistWithAttributeText(1025)).tags.empty());
+  // Collapsed blanks, trimmed ends (vertical tab and NUL too) and `\]` as
+  // one byte do not count.
+  const std::string value(1024 - std::string("arclist keyword=''").size(), 'k');
+  EXPECT_EQ(readTemplate("{dede:arclist  \r\n keyword='" + value + "'  \x0B}a{/dede:arclist}")
+                .tags.size(),
+            1u);
+  const ReadResult escaped =
+      readTemplate("{dede:arclist keyword='" + value.substr(1) + "\\]'}a{/dede:arclist}");
+  ASSERT_EQ(escaped.tags.size(), 1u);
+  EXPECT_EQ(escaped.tags[0].attributes[0].value, value.substr(1) + "]");
+}
+
+TEST(Reader, EndChoiceQuirks) {
+  // With no later start, a closer beats a nearer "/}".
+  const ReadResult last = readTemplate("{dede:a}x/}y{/dede:a}");
+  ASSERT_EQ(last.tags.size(), 1u);
+  EXPECT_EQ(last.tags[0].end, 21u);
+  EXPECT_EQ(last.tags[0].inner, "x/}y");
+  // A later start lets the "/}" win.
+  const ReadResult followed = readTemplate("{dede:a}x/}y{/dede:a}{dede:b/}");
+  ASSERT_EQ(followed.tags.size(), 2u);
+  EXPECT_EQ(followed.tags[0].end, 11u);
+  EXPECT_EQ(followed.tags[1].start, 21u);
+  // The closer is looked for with the first 64 bytes of a longer name.
+  const std::string name(70, 'n');
+  const ReadResult longName =
+      readTemplate("{dede:" + name + "}x{/dede:" + name.substr(0, 64) + "}");
+  ASSERT_EQ(longName.tags.size(), 1u);
+  EXPECT_EQ(longName.tags[0].name, name);
+  EXPECT_EQ(longName.tags[0].end, 150u);
+}
+
+TEST(Reader, TagnameAttributeRenamesOrDropsTheTag) {
+  const ReadResult renamed = readTemplate("{dede:arclist tagname='X' row='1'/}");
+  ASSERT_EQ(renamed.tags.size(), 1u);
+  EXPECT_EQ(renamed.tags[0].name, "X");
+  ASSERT_EQ(renamed.tags[0].attributes.size(), 1u);
+  EXPECT_TRUE(readTemplate("{dede:x a=1 tagname=''/}zz").tags.empty());
+  // A name starting with a dot is no name, yet the reader goes on.
+  const ReadResult dot = readTemplate("{dede:.x/}{dede:y/}");
+  ASSERT_EQ(dot.tags.size(), 1u);
+  EXPECT_EQ(dot.tags[0].start, 10u);
+}
+
+TEST(Reader, FieldsCarryTemplateOffsetsAndWhereTheyStop) {
+  const std::string text = "{dede:x}  [field:a/] [field:b /] [field: c/] [field:d/]  {/dede:x}";
+  const ReadResult result = readTemplate(text);
+  ASSERT_EQ(result.tags.size(), 1u);
+  const ReadTag& tag = result.tags[0];
+  EXPECT_EQ(tag.innerStart, 8u);
+  ASSERT_EQ(tag.fields.size(), 2u);
+  EXPECT_EQ(text.substr(tag.fields[0].start, tag.fields[0].end - tag.fields[0].start),
+            "[field:a/]");
+  EXPECT_EQ(text.substr(tag.fields[1].start, tag.fields[1].end - tag.fields[1].start),
+            "[field:b /]");
+  EXPECT_EQ(tag.fieldsStopped, StopReason::emptyName);
+  EXPECT_EQ(text.substr(tag.fieldsStopOffset, 9), "[field: c");
+}
+
+TEST(Reader, StopsWhereTheCmsGivesUp) {
+  const ReadResult empty = readTemplate("{dede:a/}{dede:}{dede:b/}");
+  EXPECT_EQ(empty.stopped, StopReason::emptyName);
+  EXPECT_EQ(empty.stopOffset, 9u);
+  EXPECT_EQ(empty.tags.size(), 1u);
+  const ReadResult noEnd = readTemplate("{dede:a/} {dede:b x='1'} text");
+  EXPECT_EQ(noEnd.stopped, StopReason::noEnd);
+  EXPECT_EQ(noEnd.stopOffset, 10u);
+}
+
+// Inputs on which searching the rest of the text for every tag, as the CMS
+// does, takes quadratic time (hours at these sizes). Each must be read in a
+// few seconds even on a busy machine under sanitizers.
+TEST(Reader, HostileInputsReadInLinearTime) {
+  const auto repeat = [](const std::string& unit, std::size_t count) {
+    std::string out;
+    out.reserve(unit.size() * count);
+    for (std::size_t k = 0; k < count; ++k) out += unit;
+    return out;
+  };
+  std::string distinctNames;
+  for (int k = 0; k < 200000; ++k) distinctNames += "{dede:t" + std::to_string(k) + "/}";
+  struct Case {
+    const char* label;
+    std::string text;
+    std::size_t tags;
+  };
+  const Case cases[] = {
+      {"self-closing tags, no closers", repeat("{dede:a/}", 200000), 200000},
+      {"distinct names", distinctNames, 200000},
+      {"unclosed blocks, one /} at the end", repeat("{dede:a}", 1000000) + "/}", 1},
+      {"starts with no end", repeat("{dede:x ", 1000000), 0},
+      {"closers with no starts", repeat("{/dede:a}", 1000000) + "{dede:a/}", 1},
+      {"one 10 MB tag", "{dede:a " + std::string(10 << 20, ' ') + "x='1'/}", 1},
+      {"fields with no end", "{dede:a}" + repeat("[field:b ", 1000000) + "{/dede:a}", 1},
+  };
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.label);
+    const auto begin = std::chrono::steady_clock::now();
+    const ReadResult result = readTemplate(item.text);
+    const auto seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    EXPECT_EQ(result.tags.size(), item.tags);
+    EXPECT_LT(seconds, 5.0);
+  }
+}
+
+}  // namespace
+}  // namespace tagwright::reader
