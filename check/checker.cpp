@@ -1,0 +1,57 @@
+#include "check/checker.h"
+
+#include <algorithm>
+
+#include "check/context.h"
+#include "check/rule_list.h"
+#include "check/tag_table.h"
+
+namespace tagwright::check {
+namespace {
+
+// Containers inside containers are checked this deep.
+constexpr int kMaxDepth = 16;
+
+void checkText(std::string_view text, std::size_t base, PageKind page, charset::Charset cs,
+               std::vector<Finding>& out, int depth) {
+  reader::ReadResult read = reader::readTemplate(text);
+  Context c{text, base, read, page, cs, out, depth > 0, {}, {}, {}};
+  c.layouts.reserve(read.tags.size());
+  c.attributes.reserve(read.tags.size());
+  for (const reader::ReadTag& tag : read.tags) {
+    TagLayout layout = layoutOf(text, tag.start, tag.end, kDedeSyntax);
+    c.attributes.push_back(readAttributeText(text, layout.attributeBegin, layout.attributeEnd));
+    c.layouts.push_back(layout);
+  }
+  c.sites = findSites(text, read, c.layouts);
+  runRules(c);
+  if (depth >= kMaxDepth) return;
+  // A container's inner text is a template of its own.
+  for (std::size_t k = 0; k < read.tags.size(); ++k) {
+    const TagSpec* spec = findTag(read.tags[k].name);
+    const TagLayout& t = c.layouts[k];
+    if (spec == nullptr || spec->kind != TagKind::container || !t.closeFound || t.slashEnd) {
+      continue;
+    }
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    trimmedInner(text, t, begin, end);
+    checkText(text.substr(begin, end - begin), base + begin, page, cs, out, depth + 1);
+  }
+}
+
+}  // namespace
+
+std::vector<Finding> checkTemplate(std::string_view bytes, PageKind page,
+                                   charset::Charset charset) {
+  std::vector<Finding> findings;
+  checkText(bytes, 0, page, charset, findings, 0);
+  const RuleInfo* first = allRules().data();
+  std::stable_sort(findings.begin(), findings.end(), [&](const Finding& a, const Finding& b) {
+    if (a.offset != b.offset) return a.offset < b.offset;
+    return (a.rule - first) < (b.rule - first);
+  });
+  return findings;
+}
+
+}  // namespace tagwright::check

@@ -1,0 +1,43 @@
+// What every rule sees: the template (or a container's inner template), what
+// the CMS's reader registers in it, the page kind and charset, and where
+// findings go.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/checker.h"
+#include "check/sites.h"
+#include "check/tag_layout.h"
+#include "reader/template_reader.h"
+
+namespace tagwright::check {
+
+struct Context {
+  std::string_view text;  // the bytes read
+  std::size_t base = 0;   // offset of `text` in the whole template
+  const reader::ReadResult& read;
+  PageKind page;
+  charset::Charset charset;
+  std::vector<Finding>& out;
+  bool insideContainer = false;  // `text` is a container's inner template
+  // Layouts and attribute texts of read.tags, in the same order.
+  std::vector<TagLayout> layouts;
+  std::vector<AttributeText> attributes;
+  std::vector<Site> sites;
+
+  // Adds a finding of rule `id` at `offset` in `text`.
+  void report(std::string_view id, std::size_t offset, std::string zh, std::string en) const;
+
+  // The bytes text[begin, end) as UTF-8 for a message, shortened when long.
+  std::string show(std::size_t begin, std::size_t end) const;
+  std::string show(std::string_view bytes) const;
+};
+
+// `pattern` with {0}, {1}, ... replaced by `args`.
+std::string fill(std::string_view pattern, std::initializer_list<std::string_view> args);
+
+}  // namespace tagwright::check

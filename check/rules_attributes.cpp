@@ -1,0 +1,374 @@
+// Rules about attributes: what a tag reads, the values it accepts, and the
+// texts the CMS's attribute grammar reads otherwise than written.
+#include <algorithm>
+#include <string>
+
+#include "check/context.h"
+#include "check/rule_list.h"
+#include "check/tag_table.h"
+
+namespace tagwright::check {
+namespace {
+
+constexpr std::size_t kLookahead = 256;
+
+bool isPlainName(std::string_view name) {
+  if (name.empty()) return false;
+  for (char ch : name) {
+    bool ok = (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::string tagText(const Context& c, std::size_t k) {
+  return "{dede:" + c.show(c.layouts[k].writtenName) + "}";
+}
+
+// The last token named `name` (the one whose value the CMS keeps).
+const AttributeToken* lastToken(const AttributeText& text, std::string_view name) {
+  const AttributeToken* found = nullptr;
+  for (const AttributeToken& t : text.tokens) {
+    if (t.name == name) found = &t;
+  }
+  return found;
+}
+
+struct Hint {
+  std::string_view tag;
+  std::string_view attribute;
+  std::string_view zh;
+  std::string_view en;
+};
+
+constexpr Hint kUnreadHints[] = {
+    {"list", "row", "每页条数只取自 pagesize", "the count per page comes from pagesize only"},
+    {"arclist", "listtype", "类型请用 type", "the kind of list is set with type"},
+    {"arclist", "innertext", "把底层模板写在开始和结束标签之间",
+     "write the pattern between the tag and its closer"},
+    {"arclist", "aid", "near 排序取的是当前文档", "orderby='near' takes the current document"},
+    {"channel", "reid", "CMS 用当前栏目的上级覆盖它",
+     "the CMS overwrites it with the current column's parent"},
+};
+
+// Finds the Chinese and English hint for `attribute` of `tag` (aliases of
+// arclist share its hints).
+void unreadHint(const TagSpec& tag, std::string_view attribute, std::string& zh, std::string& en) {
+  std::string_view name = tag.aliasOf.empty() ? tag.name : tag.aliasOf;
+  for (const Hint& h : kUnreadHints) {
+    if (h.tag == name && h.attribute == attribute) {
+      zh = "；" + std::string(h.zh);
+      en = "; " + std::string(h.en);
+    }
+  }
+}
+
+bool emptyOrZero(const std::string* value) {
+  return value == nullptr || value->empty() || *value == "0";
+}
+
+// Quote text broken by a GBK 0x5C or by a backslash: told by gbk-backslash.
+bool hasEscapedQuote(std::string_view value, char quote) {
+  for (std::size_t i = 1; i < value.size(); ++i) {
+    if (value[i] == quote && value[i - 1] == '\\') return true;
+  }
+  return false;
+}
+
+bool startsWithTypographicQuote(std::string_view v, charset::Charset cs) {
+  static constexpr std::string_view kUtf8[] = {"\xE2\x80\x98", "\xE2\x80\x99", "\xE2\x80\x9C",
+                                               "\xE2\x80\x9D", "\xEF\xBC\x87", "\xEF\xBC\x82"};
+  static constexpr std::string_view kGbk[] = {"\xA1\xAE", "\xA1\xAF", "\xA1\xB0",
+                                              "\xA1\xB1", "\xA3\xA7", "\xA3\xA2"};
+  if (cs == charset::Charset::utf8) {
+    for (std::string_view q : kUtf8) {
+      if (v.substr(0, q.size()) == q) return true;
+    }
+  } else {
+    for (std::string_view q : kGbk) {
+      if (v.substr(0, q.size()) == q) return true;
+    }
+  }
+  return false;
+}
+
+// True when text[from, from + kLookahead) holds `quote` before the next `close`:
+// the value went on past the close that ended the attribute text.
+bool valueGoesOn(std::string_view text, std::size_t from, std::size_t to, char quote, char close) {
+  std::size_t limit = std::min({to, text.size(), from + kLookahead});
+  for (std::size_t i = from; i < limit; ++i) {
+    if (text[i] == quote) return true;
+    if (text[i] == close) return false;
+  }
+  return false;
+}
+
+void reportCutValue(const Context& c, std::string_view id, const TagLayout& t,
+                    const AttributeText& attributes, const Syntax& syntax) {
+  if (!t.closeFound || attributes.tokens.empty()) return;
+  const AttributeToken& last = attributes.tokens.back();
+  if (last.terminated || (last.quote != '\'' && last.quote != '"')) return;
+  if (!valueGoesOn(c.text, t.attributeEnd + 1, t.contentEnd, last.quote, syntax.close)) return;
+  std::string name = c.show(last.name);
+  std::string value = c.show(last.value);
+  std::string close(1, syntax.close);
+  std::string escaped = std::string("\\") + syntax.close;
+  c.report(id, t.attributeEnd,
+           fill("{0} 的值里的 {1} 结束了属性文字：值被截成“{2}”，其后的文字成了内部文字；写成 {3}",
+                {name, close, value, escaped}),
+           fill("The '{1}' inside the value of {0} ends the attribute text: the value is cut to "
+                "\"{2}\" and the rest becomes inner text; write {3}",
+                {name, close, value, escaped}));
+}
+
+void scanGbk5c(const Context& c, std::size_t begin, std::size_t end, char close) {
+  for (std::size_t i = begin; i + 1 < end; ++i) {
+    auto b = static_cast<unsigned char>(c.text[i]);
+    if (b < 0x81 || b == 0xFF) continue;
+    if (c.text[i + 1] == '\\' && i + 2 < c.text.size()) {
+      char next = c.text[i + 2];
+      if (next == '\'' || next == '"' || next == close) {
+        std::string ch = c.show(i, i + 2);
+        std::string delimiter(1, next);
+        c.report(
+            "gbk-backslash", i,
+            fill(
+                "“{0}”的第二个字节是 0x5C，CMS 逐字节读作反斜杠：其后的 {1} 不再起结束作用，后面的属性被吞进这个值",
+                {ch, delimiter}),
+            fill("'{0}' ends in byte 0x5C, which the CMS reads byte by byte as a backslash: "
+                 "the {1} after it ends nothing, and what follows is swallowed into the value",
+                 {ch, delimiter}));
+      }
+    }
+    ++i;  // the trail byte
+  }
+}
+
+}  // namespace
+
+void checkUnreadAttribute(const Context& c) {
+  for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
+    const reader::ReadTag& tag = c.read.tags[k];
+    const TagSpec* spec = findTag(tag.name);
+    if (spec == nullptr || spec->disabled) continue;
+    std::string shownTag = tagText(c, k);
+    for (const AttributeToken& t : c.attributes[k].tokens) {
+      if (!t.hasEquals || !isPlainName(t.name)) continue;
+      const AttributeSpec* attribute = findAttribute(*spec, t.name);
+      std::string name = c.show(t.name);
+      if (attribute == nullptr && spec->attributesComplete) {
+        std::string hintZh;
+        std::string hintEn;
+        unreadHint(*spec, t.name, hintZh, hintEn);
+        c.report("unread-attribute", t.nameOffset,
+                 fill("{0} 不读取属性 {1}，它被忽略{2}", {shownTag, name, hintZh}),
+                 fill("{0} does not read {1}: it is ignored{2}", {shownTag, name, hintEn}));
+      } else if (attribute != nullptr && !attribute->needs.empty() &&
+                 emptyOrZero(reader::findAttribute(tag.attributes, attribute->needs))) {
+        std::string needs(attribute->needs);
+        c.report("unread-attribute", t.nameOffset,
+                 fill("{0} 只在同时写了 {2} 时才读取 {1}：这里它被忽略", {shownTag, name, needs}),
+                 fill("{0} reads {1} only together with {2}: here it is ignored",
+                      {shownTag, name, needs}));
+      }
+    }
+  }
+}
+
+void checkBadValue(const Context& c) {
+  for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
+    const reader::ReadTag& tag = c.read.tags[k];
+    const TagSpec* spec = findTag(tag.name);
+    if (spec == nullptr) continue;
+    for (const reader::Attribute& a : tag.attributes) {
+      const AttributeSpec* attribute = findAttribute(*spec, a.name);
+      if (attribute == nullptr || acceptsValue(*attribute, a.value)) continue;
+      if (a.value.find_first_of("'\"=") != std::string::npos) continue;  // a malformed text
+      const AttributeToken* token = lastToken(c.attributes[k], a.name);
+      std::size_t at = token != nullptr ? token->nameOffset : c.layouts[k].start;
+      std::string name = c.show(a.name);
+      std::string value = c.show(a.value);
+      std::string hintZh;
+      std::string hintEn;
+      if ((a.name == "orderby" || a.name == "sort") && (a.value == "desc" || a.value == "asc")) {
+        hintZh = "；升降序由 orderway 决定";
+        hintEn = "; the direction is set by orderway";
+      }
+      c.report("bad-value", at,
+               fill("{0}='{1}'：这个值{2}{3}", {name, value, attribute->otherwiseZh, hintZh}),
+               fill("{0}='{1}': this value {2}{3}", {name, value, attribute->otherwiseEn, hintEn}));
+    }
+  }
+}
+
+void checkBareWord(const Context& c) {
+  for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
+    for (const AttributeToken& t : c.attributes[k].tokens) {
+      if (t.name.find_first_of("'\"") != std::string::npos) continue;
+      std::size_t blank = t.name.rfind(' ');
+      if (blank == std::string::npos && t.hasEquals) continue;
+      if (t.hasEquals) {
+        std::string words = c.show(t.name.substr(0, blank));
+        std::string merged = c.show(t.name);
+        std::string lost = c.show(t.name.substr(blank + 1));
+        c.report("bare-word", t.nameOffset,
+                 fill("{0} 没有值：CMS 把它和下一个属性名连成“{1}”，{2} 也因此丢失",
+                      {words, merged, lost}),
+                 fill("{0} has no value: the CMS joins it with the next name into \"{1}\", so {2} "
+                      "is lost too",
+                      {words, merged, lost}));
+      } else {
+        std::size_t b = t.name.find_first_not_of(' ');
+        std::string word = c.show(b == std::string::npos ? t.name : t.name.substr(b));
+        c.report("bare-word", t.nameOffset,
+                 fill("{0} 没有值：CMS 把它存成没有值的名字，标签不会读它", {word}),
+                 fill("{0} has no value: the CMS stores it as a name without a value, which no "
+                      "tag reads",
+                      {word}));
+      }
+    }
+  }
+}
+
+void checkQuoteInValue(const Context& c) {
+  for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
+    const auto& tokens = c.attributes[k].tokens;
+    for (std::size_t i = 1; i < tokens.size(); ++i) {
+      const AttributeToken& prev = tokens[i - 1];
+      if (tokens[i].name.find(prev.quote) == std::string::npos) continue;
+      if (prev.quote != '\'' && prev.quote != '"') continue;
+      if (hasEscapedQuote(prev.value, prev.quote)) continue;
+      std::string name = c.show(prev.name);
+      std::string value = c.show(prev.value);
+      std::string quote(1, prev.quote);
+      c.report("quote-in-value", prev.valueOffset,
+               fill("{0} 的值里有它自己的引号 {2}：值在“{1}”处结束，其余文字被当作新的属性名",
+                    {name, value, quote}),
+               fill("The value of {0} holds its own quote {2}: it ends at \"{1}\" and the rest is "
+                    "read as new attribute names; quote it with the other quote",
+                    {name, value, quote}));
+      break;
+    }
+  }
+}
+
+void checkTypographicQuote(const Context& c) {
+  for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
+    for (const AttributeToken& t : c.attributes[k].tokens) {
+      if (t.quote != ' ' || !startsWithTypographicQuote(c.text.substr(t.valueOffset), c.charset)) {
+        continue;
+      }
+      std::string name = c.show(t.name);
+      std::string value = c.show(t.value);
+      c.report(
+          "typographic-quote", t.valueOffset,
+          fill("{0} 的值用了中文或弯引号：CMS 只认 ' 和 \"，值是“{1}”，引号也在其中",
+               {name, value}),
+          fill("The value of {0} is quoted with curly or full-width quotes: the CMS knows only "
+               "' and \", so the value is \"{1}\", quotes included",
+               {name, value}));
+    }
+  }
+}
+
+void checkCommaList(const Context& c) {
+  for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
+    for (const AttributeToken& t : c.attributes[k].tokens) {
+      if (t.quote != ' ') continue;
+      std::size_t comma = t.value.find(',');
+      bool list = false;
+      while (comma != std::string::npos && !list) {
+        std::size_t i = comma + 1;
+        while (i < t.value.size() &&
+               ((t.value[i] >= 'a' && t.value[i] <= 'z') ||
+                (t.value[i] >= 'A' && t.value[i] <= 'Z') || t.value[i] == '_')) {
+          ++i;
+        }
+        list = i > comma + 1 && i < t.value.size() && t.value[i] == '=';
+        comma = t.value.find(',', comma + 1);
+      }
+      if (!list) continue;
+      std::string name = c.show(t.name);
+      std::string value = c.show(t.value);
+      c.report(
+          "comma-list", t.nameOffset,
+          fill("属性之间用了逗号：CMS 把“{1}”整个当作 {0} 的值；请用空格分隔属性", {name, value}),
+          fill("Attributes separated by commas: the CMS takes \"{1}\" as the one value of "
+               "{0}; separate attributes with blanks",
+               {name, value}));
+    }
+  }
+}
+
+void checkMissingValue(const Context& c) {
+  for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
+    const auto& tokens = c.attributes[k].tokens;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+      const AttributeToken& t = tokens[i];
+      if (!t.hasEquals || !t.blankAfterEquals || t.quote != ' ') continue;
+      bool takesNext =
+          t.value.find('=') != std::string::npos ||
+          (i + 1 < tokens.size() && tokens[i + 1].hasEquals && tokens[i + 1].name.empty());
+      if (!takesNext) continue;
+      std::string name = c.show(t.name);
+      std::string value = c.show(t.value);
+      c.report("missing-value", t.nameOffset,
+               fill("{0}= 后面没有值：CMS 把后面的“{1}”当作它的值", {name, value}),
+               fill("{0}= has no value: the CMS takes the text after it, \"{1}\", as its value",
+                    {name, value}));
+    }
+  }
+}
+
+void checkBraceInValue(const Context& c) {
+  for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
+    reportCutValue(c, "brace-in-value", c.layouts[k], c.attributes[k], kDedeSyntax);
+  }
+}
+
+void checkBracketInFunction(const Context& c) {
+  for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
+    for (const reader::FieldTag& f : c.read.tags[k].fields) {
+      TagLayout t = layoutOf(c.text, f.start, f.end, kFieldSyntax);
+      AttributeText attributes = readAttributeText(c.text, t.attributeBegin, t.attributeEnd);
+      reportCutValue(c, "bracket-in-function", t, attributes, kFieldSyntax);
+    }
+  }
+}
+
+void checkGbkBackslash(const Context& c) {
+  if (c.charset != charset::Charset::gbk) return;
+  for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
+    const TagLayout& t = c.layouts[k];
+    scanGbk5c(c, t.attributeBegin, t.attributeEnd, '}');
+    for (const reader::FieldTag& f : c.read.tags[k].fields) {
+      TagLayout ft = layoutOf(c.text, f.start, f.end, kFieldSyntax);
+      scanGbk5c(c, ft.attributeBegin, ft.attributeEnd, ']');
+    }
+  }
+}
+
+void checkFieldNameCase(const Context& c) {
+  for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
+    const reader::ReadTag& tag = c.read.tags[k];
+    if (tag.name != "field") continue;
+    const std::string* name = reader::findAttribute(tag.attributes, "name");
+    if (name == nullptr) continue;
+    std::string lowered = *name;
+    for (char& ch : lowered) {
+      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    }
+    if (lowered == *name) continue;
+    std::string shown = c.show(*name);
+    std::string wanted = c.show(lowered);
+    c.report(
+        "field-name-case", c.layouts[k].start,
+        fill("字段名“{0}”保留大小写：CMS 的字段名都是小写，找不到 {0}，什么也不输出；请写 {1}",
+             {shown, wanted}),
+        fill("The field name \"{0}\" keeps its case: the CMS's fields are lower case, it finds "
+             "no {0} and prints nothing; write {1}",
+             {shown, wanted}));
+  }
+}
+
+}  // namespace tagwright::check

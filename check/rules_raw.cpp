@@ -1,0 +1,154 @@
+// Rules about tag text that reaches the page as it stands.
+#include <string>
+#include <vector>
+
+#include "check/context.h"
+#include "check/rule_list.h"
+
+namespace tagwright::check {
+namespace {
+
+char lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The shown text of the tag starting at `at`: its start marker and name.
+std::string startText(const Context& c, std::size_t at, const Syntax& syntax) {
+  return std::string(syntax.start) + c.show(writtenNameAt(c.text, at, syntax));
+}
+
+constexpr Syntax kCloserSyntax{"{/dede:", "", '}', ""};
+
+const Syntax& syntaxOf(const Site& s) {
+  return s.marker == Marker::field ? kFieldSyntax : kDedeSyntax;
+}
+
+std::string blockText(const Context& c, const Site& s) {
+  return "{dede:" + c.show(c.layouts[s.tag].writtenName) + "}";
+}
+
+}  // namespace
+
+void checkAttributeTextTooLong(const Context& c) {
+  for (const Site& s : c.sites) {
+    if (s.place != Place::unread || s.why != UnreadWhy::tooLong) continue;
+    std::string tag = startText(c, s.offset, syntaxOf(s));
+    std::string n = std::to_string(s.collapsedLength);
+    c.report(
+        "attribute-text-too-long", s.offset,
+        fill("{0} 的属性文字合并空白后有 {1} 字节，超过 CMS 读取的 1024 字节：标签被丢弃，原样输出",
+             {tag, n}),
+        fill("The attribute text of {0} is {1} bytes after collapsing blanks, over the 1024 "
+             "the CMS reads: the tag is dropped and prints raw",
+             {tag, n}));
+  }
+}
+
+void checkFieldOutsideBlock(const Context& c) {
+  for (const Site& s : c.sites) {
+    if (s.marker != Marker::field || s.place != Place::outside) continue;
+    std::string field = startText(c, s.offset, kFieldSyntax);
+    c.report("field-outside-block", s.offset,
+             fill("{0} 不在任何块标签（如 {dede:arclist}）的内部文字里：CMS 不解析它，原样输出",
+                  {field}),
+             fill("{0} stands outside any block (such as {dede:arclist}): the CMS does not read "
+                  "it and it prints raw",
+                  {field}));
+  }
+}
+
+void checkTagInBlock(const Context& c) {
+  for (const Site& s : c.sites) {
+    if (s.marker != Marker::open || s.place != Place::inBlock) continue;
+    std::string tag = startText(c, s.offset, kDedeSyntax);
+    std::string block = blockText(c, s);
+    c.report("tag-in-block", s.offset,
+             fill("{0} 在 {1} 的内部文字里：{1} 只解析 [field:] 标签，它原样输出；请用 [field:…/] "
+                  "或把它移到块外",
+                  {tag, block}),
+             fill("{0} stands in the inner text of {1}, which reads only [field:] tags: it prints "
+                  "raw; use [field:…/] or move it out of the block",
+                  {tag, block}));
+  }
+}
+
+void checkMarkerCase(const Context& c) {
+  if (c.insideContainer) return;  // the whole template was scanned already
+  static constexpr std::string_view kMarkers[] = {"{dede:", "{/dede:", "[field:", "[/field:"};
+  const std::string_view text = c.text;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '{' && text[i] != '[') continue;
+    for (std::string_view marker : kMarkers) {
+      if (marker[0] != text[i] || text.size() - i < marker.size()) continue;
+      std::string_view here = text.substr(i, marker.size());
+      if (here == marker) break;
+      bool same = true;
+      for (std::size_t j = 0; j < marker.size() && same; ++j) same = lower(here[j]) == marker[j];
+      if (!same) continue;
+      std::string shown = c.show(here);
+      std::string wanted(marker);
+      c.report("marker-case", i,
+               fill("{0} 不是标签开头：CMS 只认小写的 {1}，这段文字原样输出", {shown, wanted}),
+               fill("{0} starts no tag: the CMS knows only lower-case {1}, so this prints raw",
+                    {shown, wanted}));
+      break;
+    }
+  }
+}
+
+void checkRawTagText(const Context& c) {
+  // Blocks holding a {dede:} tag: a closer in them is reported with that tag.
+  std::vector<bool> holdsTag(c.read.tags.size(), false);
+  for (const Site& s : c.sites) {
+    if (s.marker == Marker::open && s.place == Place::inBlock) holdsTag[s.tag] = true;
+  }
+  for (std::size_t i = 0; i < c.sites.size(); ++i) {
+    const Site& s = c.sites[i];
+    std::string shown = startText(c, s.offset, syntaxOf(s));
+    if (s.marker == Marker::closer) {
+      shown = "{/dede:" + c.show(writtenNameAt(c.text, s.offset, kCloserSyntax)) + "}";
+    }
+    std::string zh;
+    std::string en;
+    if (s.place == Place::shortSource) {
+      zh = "整个模板只有 " + std::to_string(c.text.size()) +
+           " 字节：CMS 从不解析 9 字节或更短的文字";
+      en = "the whole text is " + std::to_string(c.text.size()) +
+           " bytes: the CMS never reads a text of 9 bytes or less";
+    } else if (s.place == Place::afterStop && s.why == UnreadWhy::shortInner) {
+      std::string block = blockText(c, s);
+      zh = fill("{0} 的内部文字（去掉首尾空白）不超过 10 字节：CMS 不从中解析 [field:]", {block});
+      en = fill(
+          "the inner text of {0} (trimmed) is 10 bytes or less: the CMS reads no [field:] "
+          "in it; add a blank inside the tag, e.g. [field:c /]",
+          {block});
+    } else if (s.place == Place::afterStop && s.stopsHere && s.why == UnreadWhy::emptyName) {
+      zh = "[field: 后没有字段名：CMS 在此停止解析这个块里的 [field:]，其后的都原样输出";
+      en = "'[field:' with no name: the CMS stops reading [field:] tags of this block here, and "
+           "the rest of them print raw";
+    } else if (s.place == Place::afterStop && s.stopsHere && s.why == UnreadWhy::noEnd) {
+      zh =
+          "其后既没有 /] 也没有 [/field:…]：CMS 输出“Tag Character postion … Error！”并停止解析这个块里的 [field:]";
+      en = "neither '/]' nor its [/field:…] follows: the CMS prints \"Tag Character postion … "
+           "Error！\" and stops reading [field:] tags of this block";
+    } else if (s.place == Place::unread && s.why != UnreadWhy::tooLong) {
+      zh = "标签名以“.”开头，CMS 读不出标签名，不解析它";
+      en = "the tag name starts with '.', so the CMS reads no name and drops the tag";
+      if (s.why != UnreadWhy::emptyName) {
+        zh = "CMS 没有解析它";
+        en = "the CMS does not register it";
+      }
+    } else if (s.marker == Marker::closer &&
+               (s.place == Place::outside || s.place == Place::inBlock)) {
+      if (s.place == Place::inBlock && holdsTag[s.tag]) continue;
+      zh = "没有与之对应的开始标签";
+      en = "no open tag matches it";
+    } else {
+      continue;
+    }
+    c.report("raw-tag-text", s.offset, fill("{0} 原样输出到页面：{1}", {shown, zh}),
+             fill("{0} reaches the page raw: {1}", {shown, en}));
+  }
+}
+
+}  // namespace tagwright::check

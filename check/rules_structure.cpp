@@ -1,0 +1,191 @@
+// Rules about where tags end: the reader's stops and the tags that run on to
+// a later "/}".
+#include <algorithm>
+#include <string>
+
+#include "check/context.h"
+#include "check/rule_list.h"
+#include "check/tag_table.h"
+
+namespace tagwright::check {
+namespace {
+
+char lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string loose(std::string_view name) {
+  std::size_t b = 0;
+  std::size_t e = name.size();
+  while (b < e && name[b] == ' ') ++b;
+  while (e > b && name[e - 1] == ' ') --e;
+  std::string out(name.substr(b, e - b));
+  for (char& ch : out) ch = lower(ch);
+  return out;
+}
+
+// The first closer in text[from, to) naming `name` when case and blanks are
+// ignored (the CMS ignores neither); npos when there is none.
+std::size_t findLooseCloser(std::string_view text, std::size_t from, std::size_t to,
+                            std::string_view name, const Syntax& syntax, std::size_t& closerEnd) {
+  std::string wanted = loose(name);
+  std::size_t limit = std::min(to, text.size());
+  for (std::size_t at = text.find(syntax.closer, from); at != std::string_view::npos && at < limit;
+       at = text.find(syntax.closer, at + 1)) {
+    std::size_t nameBegin = at + syntax.closer.size();
+    if (nameBegin >= limit) break;
+    std::size_t close = text.substr(0, limit).substr(nameBegin).substr(0, 70).find(syntax.close);
+    if (close == std::string_view::npos) continue;
+    close += nameBegin;
+    if (loose(text.substr(nameBegin, close - nameBegin)) == wanted) {
+      closerEnd = close + 1;
+      return at;
+    }
+  }
+  return std::string_view::npos;
+}
+
+std::string tagText(const Context& c, const TagLayout& t, const Syntax& syntax) {
+  return std::string(syntax.start) + c.show(t.writtenName) + syntax.close;
+}
+
+enum class Unclosed { no, forgottenSlash, mismatch, missingCloser };
+
+// How tag `t` ran on to a later "/}", and where a near-miss closer stands.
+Unclosed classify(const Context& c, const TagLayout& t, const TagSpec* spec, const Syntax& syntax,
+                  std::size_t& closerAt, std::size_t& closerEnd) {
+  if (!t.slashEnd || !t.closeFound) return Unclosed::no;
+  closerAt =
+      findLooseCloser(c.text, t.attributeEnd + 1, t.contentEnd, t.writtenName, syntax, closerEnd);
+  if (closerAt != std::string_view::npos) return Unclosed::mismatch;
+  if (spec == nullptr || spec->kind == TagKind::single) return Unclosed::forgottenSlash;
+  return Unclosed::missingCloser;
+}
+
+std::string bytes(std::size_t n) {
+  return std::to_string(n);
+}
+
+// Runs `report` for every {dede:} tag and every [field:] of a block whose end
+// was classified as `wanted`.
+template <typename Report>
+void forEachUnclosed(const Context& c, Unclosed wanted, Report report) {
+  for (std::size_t k = 0; k < c.layouts.size(); ++k) {
+    const TagLayout& t = c.layouts[k];
+    const TagSpec* spec = findTag(c.read.tags[k].name);
+    std::size_t at = 0;
+    std::size_t end = 0;
+    if (classify(c, t, spec, kDedeSyntax, at, end) == wanted) report(t, kDedeSyntax, at, end);
+    if (spec == nullptr || spec->kind != TagKind::block || t.slashEnd) continue;
+    for (const reader::FieldTag& f : c.read.tags[k].fields) {
+      TagLayout ft = layoutOf(c.text, f.start, f.end, kFieldSyntax);
+      if (classify(c, ft, nullptr, kFieldSyntax, at, end) == wanted) {
+        report(ft, kFieldSyntax, at, end);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void checkEmptyTagName(const Context& c) {
+  if (c.read.stopped != reader::StopReason::emptyName) return;
+  std::size_t at = c.read.stopOffset;
+  std::size_t tags = 0;
+  for (const Site& s : c.sites) {
+    if (s.marker == Marker::open && s.place == Place::afterStop && s.offset > at) ++tags;
+  }
+  std::string rest = bytes(c.text.size() - at);
+  std::string lines = bytes(countLineEnds(c.text, at, c.text.size()) + 1);
+  std::string count = bytes(tags);
+  c.report("empty-tag-name", at,
+           fill("“{dede:”后没有标签名：CMS 在此停止解析，其后 {0} 字节（{1} 行）原样输出，其中有 "
+                "{2} 个标签不被解析",
+                {rest, lines, count}),
+           fill("'{dede:' with no name: the CMS stops reading here; the remaining {0} bytes ({1} "
+                "lines) print raw, {2} more tags among them",
+                {rest, lines, count}));
+}
+
+void checkNoEnd(const Context& c) {
+  if (c.read.stopped != reader::StopReason::noEnd) return;
+  std::size_t at = c.read.stopOffset;
+  std::string name = c.show(writtenNameAt(c.text, at, kDedeSyntax));
+  std::string rest = bytes(c.text.size() - at);
+  std::string position = bytes(c.base + at);
+  std::size_t closerEnd = 0;
+  std::size_t closer = findLooseCloser(
+      c.text, at, c.text.size(), writtenNameAt(c.text, at, kDedeSyntax), kDedeSyntax, closerEnd);
+  std::string hintZh;
+  std::string hintEn;
+  if (closer != std::string_view::npos) {
+    std::string shown = c.show(closer, closerEnd);
+    hintZh = fill("（{0} 不算：名字必须与开始标签写法完全一致）", {shown});
+    hintEn = fill(" ({0} does not count: the name must match as written)", {shown});
+  }
+  c.report(
+      "no-end", at,
+      fill("{dede:{0}} 之后既没有 {/dede:{0}} 也没有 /}{3}：CMS 输出“Tag Character postion "
+           "{1}, '{0}' Error！”并停止解析，其后 {2} 字节原样输出",
+           {name, position, rest, hintZh}),
+      fill("{dede:{0}} is followed by neither {/dede:{0}} nor '/}'{3}: the CMS prints \"Tag "
+           "Character postion {1}, '{0}' Error！\" and stops; the remaining {2} bytes print raw",
+           {name, position, rest, hintEn}));
+}
+
+void checkForgottenSlash(const Context& c) {
+  forEachUnclosed(c, Unclosed::forgottenSlash,
+                  [&](const TagLayout& t, const Syntax& syntax, std::size_t, std::size_t) {
+                    std::string tag = tagText(c, t, syntax);
+                    std::string slash(syntax.slashEnd);
+                    std::string n = bytes(t.contentEnd - t.attributeEnd - 1);
+                    std::string lines = bytes(countLineEnds(c.text, t.attributeEnd, t.contentEnd));
+                    c.report(
+                        "forgotten-slash", t.start,
+                        fill("{0} 没有以 {1} 结尾：CMS 把其后 {2} 字节（跨 {3} 个换行）直到下一个 "
+                             "{1} 的文字都当作它的内部文字吞掉",
+                             {tag, slash, n, lines}),
+                        fill("{0} does not end with '{1}': the CMS takes the next {2} bytes "
+                             "({3} line breaks), up to a later '{1}', as its inner text",
+                             {tag, slash, n, lines}));
+                  });
+}
+
+void checkCloserMismatch(const Context& c) {
+  forEachUnclosed(
+      c, Unclosed::mismatch,
+      [&](const TagLayout& t, const Syntax& syntax, std::size_t at, std::size_t end) {
+        std::string tag = tagText(c, t, syntax);
+        std::string closer = c.show(at, end);
+        std::string n = bytes(t.contentEnd - t.attributeEnd - 1);
+        c.report(
+            "closer-mismatch", at,
+            fill("{0} 不能结束 {1}：CMS 按原样（区分大小写）比较名字，于是标签一直延续到后面的 "
+                 "/}，吞掉 {2} 字节",
+                 {closer, tag, n}),
+            fill("{0} does not close {1}: the CMS compares the name as written, "
+                 "case included, so the tag runs on to a later '/}', taking {2} "
+                 "bytes",
+                 {closer, tag, n}));
+      });
+}
+
+void checkMissingCloser(const Context& c) {
+  forEachUnclosed(
+      c, Unclosed::missingCloser,
+      [&](const TagLayout& t, const Syntax& syntax, std::size_t, std::size_t) {
+        std::string tag = tagText(c, t, syntax);
+        std::string closer = std::string(syntax.closer) + c.show(t.writtenName) + syntax.close;
+        std::string n = bytes(t.contentEnd - t.attributeEnd - 1);
+        std::string lines = bytes(countLineEnds(c.text, t.attributeEnd, t.contentEnd));
+        c.report("missing-closer", t.start,
+                 fill("{0} 没有结束标签 {1}：CMS 在后面的 /} 处结束它，吞掉 {2} 字节（跨 {3} "
+                      "个换行）",
+                      {tag, closer, n, lines}),
+                 fill("{0} has no closer {1}: the CMS ends it at a later '/}', taking "
+                      "{2} bytes ({3} line breaks) into its inner text",
+                      {tag, closer, n, lines}));
+      });
+}
+
+}  // namespace tagwright::check

@@ -1,0 +1,130 @@
+// Rules about tags as a whole and about tag text the reader does not register.
+#include <string>
+
+#include "check/context.h"
+#include "check/rule_list.h"
+#include "check/tag_table.h"
+
+namespace tagwright::check {
+namespace {
+
+std::string tagText(const Context& c, std::size_t k) {
+  return "{dede:" + c.show(c.layouts[k].writtenName) + "}";
+}
+
+unsigned pageBit(PageKind page) {
+  switch (page) {
+    case PageKind::home:
+      return kOnHome;
+    case PageKind::list:
+      return kOnList;
+    case PageKind::article:
+      return kOnArticle;
+    case PageKind::other:
+      break;
+  }
+  return 0;
+}
+
+struct PageWords {
+  const char* zh;
+  const char* en;
+};
+
+PageWords pageWords(PageKind page) {
+  switch (page) {
+    case PageKind::home:
+      return {"首页模板", "a home template"};
+    case PageKind::list:
+      return {"列表模板", "a list template"};
+    case PageKind::article:
+      return {"文章模板", "an article template"};
+    case PageKind::other:
+      break;
+  }
+  return {"", ""};
+}
+
+std::string whereWorksZh(unsigned pages) {
+  std::string out;
+  if (pages & kOnHome) out += "首页";
+  if (pages & kOnList) out += out.empty() ? "列表页" : "、列表页";
+  if (pages & kOnArticle) out += out.empty() ? "文章页" : "、文章页";
+  return out;
+}
+
+std::string whereWorksEn(unsigned pages) {
+  std::string out;
+  if (pages & kOnHome) out += "home";
+  if (pages & kOnList) out += out.empty() ? "list" : " and list";
+  if (pages & kOnArticle) out += out.empty() ? "article" : " and article";
+  return out + " templates";
+}
+
+}  // namespace
+
+void checkUnknownTag(const Context& c) {
+  for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
+    const std::string& name = c.read.tags[k].name;
+    if (findTag(name) != nullptr) continue;
+    std::string shown = c.show(name);
+    c.report("unknown-tag", c.layouts[k].start,
+             fill("CMS 没有 {0} 标签（include/taglib/ 下没有 {0}.lib.php）：它所在之处什么也不输出",
+                  {shown}),
+             fill("The CMS has no tag {0} (no include/taglib/{0}.lib.php): nothing prints in its "
+                  "place",
+                  {shown}));
+  }
+}
+
+void checkDisabledTag(const Context& c) {
+  for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
+    const TagSpec* spec = findTag(c.read.tags[k].name);
+    if (spec == nullptr || !spec->disabled) continue;
+    std::string tag = tagText(c, k);
+    c.report("disabled-tag", c.layouts[k].start,
+             fill("{0} 在默认安装中被禁用（$cfg_disable_tags）：CMS 跳过它，什么也不输出", {tag}),
+             fill("{0} is disabled in a stock installation ($cfg_disable_tags): the CMS skips it "
+                  "and prints nothing",
+                  {tag}));
+  }
+}
+
+void checkWrongPage(const Context& c) {
+  unsigned bit = pageBit(c.page);
+  if (bit == 0) return;
+  PageWords words = pageWords(c.page);
+  for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
+    const reader::ReadTag& tag = c.read.tags[k];
+    const TagSpec* spec = findTag(tag.name);
+    if (spec == nullptr) continue;
+    std::string shown = tagText(c, k);
+    if ((spec->pages & bit) == 0) {
+      c.report("wrong-page", c.layouts[k].start,
+               fill("{0} 在{1}里什么也不输出：它只在{2}里起作用",
+                    {shown, words.zh, whereWorksZh(spec->pages)}),
+               fill("{0} yields nothing in {1}: it works only in {2}",
+                    {shown, words.en, whereWorksEn(spec->pages)}));
+      continue;
+    }
+    // On the home page there is no current column to take the children of
+    // (inside a container the container supplies one).
+    if (c.page == PageKind::home && !c.insideContainer && tag.name == "channel") {
+      const std::string* type = reader::findAttribute(tag.attributes, "type");
+      const std::string* typeId = reader::findAttribute(tag.attributes, "typeid");
+      bool son = type == nullptr || type->empty() || *type == "son" || *type == "sun";
+      bool noTypeId = typeId == nullptr || typeId->empty() || *typeId == "0";
+      if (son && noTypeId) {
+        c.report("wrong-page", c.layouts[k].start,
+                 fill("{0} 列出当前栏目的下级栏目，首页没有当前栏目：什么也不输出；请写 type='top' "
+                      "或 typeid",
+                      {shown}),
+                 fill("{0} lists the children of the current column, and a home page has none: "
+                      "it prints nothing; write type='top' or a typeid",
+                      {shown}));
+      }
+    }
+  }
+}
+
+}  // namespace tagwright::check

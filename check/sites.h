@@ -1,0 +1,60 @@
+// Every place in a template where tag text stands ("{dede:", "{/dede:",
+// "[field:"), with what the CMS's reader made of it. Rules about text that
+// reaches the page raw are filters over these sites.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "check/tag_layout.h"
+#include "reader/template_reader.h"
+
+namespace tagwright::check {
+
+enum class Marker { open, closer, field };
+
+enum class Place {
+  tagStart,      // a registered tag (or field) starts here
+  ownCloser,     // the closer of a registered tag
+  inAttributes,  // inside a registered tag's attribute text
+  inBlock,       // in the inner text of a block tag, which reads only [field:]
+  inContainer,   // in the inner text of a container (read as a template of its own)
+  inOtherInner,  // in the inner text of a single or unknown tag
+  swallowed,     // in text a tag swallowed up to a later "/}"
+  inUnread,      // inside the extent of a tag the reader stepped over
+  unread,        // a tag the reader stepped over without registering it
+  afterStop,     // after the point where the reader gave up
+  shortSource,   // in a source too short for the reader to look at
+  outside,       // outside every tag
+  inField,       // [field:] inside another [field:] tag's extent
+};
+
+enum class UnreadWhy {
+  unknown,
+  tooLong,     // collapsed attribute text over kMaxAttributeText
+  emptyName,   // empty name: the reading stops here
+  noEnd,       // neither closer nor "/}": the reading stops here
+  shortInner,  // a block's inner text too short to be read for [field:]
+};
+
+struct Site {
+  std::size_t offset = 0;
+  Marker marker = Marker::open;
+  Place place = Place::outside;
+  std::size_t tag = 0;  // index in read.tags for places inside a tag
+  UnreadWhy why = UnreadWhy::unknown;
+  std::size_t collapsedLength = 0;  // for unread tags: their attribute text
+  bool inFieldPass = false;         // classified by the [field:] reading of a block
+  bool stopsHere = false;           // the (field) reading gave up at this site
+};
+
+// Sites of `text` (a template read as `read`, tags laid out as `layouts`).
+std::vector<Site> findSites(std::string_view text, const reader::ReadResult& read,
+                            const std::vector<TagLayout>& layouts);
+
+// The inner text of tag `layout` as a block's library reads it (PHP trim()).
+void trimmedInner(std::string_view text, const TagLayout& layout, std::size_t& begin,
+                  std::size_t& end);
+
+}  // namespace tagwright::check

@@ -1,0 +1,157 @@
+// Each rule with texts it must flag and texts the CMS reads as meant, which
+// must give no finding at all.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "check/checker.h"
+
+namespace tagwright::check {
+namespace {
+
+using charset::Charset;
+
+struct Case {
+  const char* rule;  // expected rule; nullptr: no finding at all
+  std::string text;
+  PageKind page = PageKind::other;
+  Charset charset = Charset::utf8;
+};
+
+std::string describe(const std::vector<Finding>& findings) {
+  std::string out;
+  for (const Finding& f : findings) {
+    out += std::to_string(f.offset) + " " + std::string(f.rule->id) + ": " + f.messageEn + "\n";
+  }
+  return out;
+}
+
+const std::vector<Case>& cases() {
+  static const std::vector<Case> all = {
+      // Texts the CMS reads as their authors meant.
+      {nullptr, "{dede:global.cfg_webname/}"},
+      {nullptr,
+       "{dede:arclist row='5' titlelen='20'}\r\n<li>[field:title/]</li>\r\n{/dede:arclist}"},
+      {nullptr, "<h1>{dede:field.title/}</h1>{dede:field name='body'/}"},
+      {nullptr, "{dede:ArcList row='3'}[field:title/]{/dede:ArcList}"},
+      {nullptr, "{dede:arclist row=5 titlelen=30 orderby=click flag=\"c,p\"}a{/dede:arclist}"},
+      {nullptr, "{dede:arclist    row = '5'\r\n\t titlelen='a   b'}a{/dede:arclist}"},
+      {nullptr, "{dede:arclist}[field:pubdate function=\"MyDate('Y-m-d',@me)\"/]{/dede:arclist}"},
+      {nullptr,
+       "{dede:arclist}[field:title function='str_replace(\"a\\]\",\"\",@me)'/]{/dede:arclist}"},
+      {nullptr, "{dede:arclist}[field:title runphp='yes']@me='x';[/field:title]{/dede:arclist}"},
+      {nullptr,
+       "{dede:channelartlist row='2'}<h2>{dede:field name='typename'/}</h2>"
+       "{dede:arclist row='3'}[field:title/]{/dede:arclist}{/dede:channelartlist}",
+       PageKind::home},
+      {nullptr,
+       "{dede:channel type='top' row='8' currentstyle=\"<li class='hover'><a href='~typelink~'>"
+       "~typename~</a></li>\"}<li><a href='[field:typeurl/]'>[field:typename/]</a></li>"
+       "{/dede:channel}",
+       PageKind::home},
+      {nullptr,
+       "{dede:list pagesize='10' orderby='pubdate'}<li>[field:title/]</li>{/dede:list}"
+       "{dede:pagelist listitem='info,index,end,pre,next,pageno' listsize='5'/}",
+       PageKind::list},
+      {nullptr, "{dede:prenext get='pre'/} {dede:prenext get='next'/}", PageKind::article},
+      {nullptr,
+       "{dede:include filename='head.htm'/}{dede:sql sql='select 1 as c'}[field:c /]{/dede:sql}"},
+      {nullptr,
+       "{dede:arclist keyword='\xD0\xC2\xCE\xC5' row='5'}<li>[field:title/]</li>{/dede:arclist}",
+       PageKind::home, Charset::gbk},
+      {nullptr, "{dede:list pagesize='5'}[field:title/]{/dede:list}"},  // no page rule for other
+      // One fault each.
+      {"empty-tag-name", "{dede:global.a/}{dede: x/}{dede:global.b/}"},
+      {"no-end", "text {dede:arclist row='3'} and nothing"},
+      {"forgotten-slash", "{dede:field.title}<p>body</p>{dede:field.body/}"},
+      {"forgotten-slash",
+       "{dede:arclist}<li>[field:title]</li><li>[field:url/]</li>{/dede:arclist}"},
+      {"closer-mismatch", "{dede:arclist}[field:title/]{/dede:Arclist} {dede:field.title/}"},
+      {"missing-closer", "{dede:arclist}[field:title/]\n<p>{dede:global.cfg_webname/}</p>"},
+      {"unknown-tag", "<p>{dede:bshare/}</p>"},
+      {"disabled-tag", "{dede:php}echo 1;{/dede:php}"},
+      {"wrong-page", "{dede:list pagesize='5'}[field:title/]{/dede:list}", PageKind::home},
+      {"wrong-page", "{dede:prenext get='pre'/}", PageKind::list},
+      {"wrong-page", "{dede:channel row='8'}[field:typename/]{/dede:channel}", PageKind::home},
+      {"unread-attribute", "{dede:arclist listtype='image'}[field:title/]{/dede:arclist}"},
+      {"unread-attribute", "{dede:list row='5'}[field:title/]{/dede:list}", PageKind::list},
+      {"unread-attribute", "{dede:channel reid='2'}[field:typename/]{/dede:channel}"},
+      {"unread-attribute", "{dede:arclist addfields='body'}[field:body/]{/dede:arclist}"},
+      {"bad-value", "{dede:arclist orderby='desc'}[field:title/]{/dede:arclist}"},
+      {"bad-value", "{dede:arclist orderway='down'}[field:title/]{/dede:arclist}"},
+      {"bad-value", "{dede:arclist flag='c, p'}[field:title/]{/dede:arclist}"},
+      {"bad-value", "{dede:channel type='sons'}[field:typename/]{/dede:channel}"},
+      {"attribute-text-too-long", "{dede:arclist keyword='" + std::string(1100, 'k') + "'/}"},
+      {"bare-word", "{dede:arclist noflag titlelen='9'}a{/dede:arclist}"},
+      {"quote-in-value", "{dede:arclist keyword='it's' row='5'}a{/dede:arclist}"},
+      {"typographic-quote",
+       "{dede:arclist row=\xE2\x80\x99"
+       "5\xE2\x80\x99}a{/dede:arclist}"},
+      {"typographic-quote",
+       "{dede:arclist row=\xA3\xA7"
+       "5\xA3\xA7}a{/dede:arclist}",
+       PageKind::other, Charset::gbk},
+      {"comma-list", "{dede:arclist row=5,titlelen=3}a{/dede:arclist}"},
+      {"missing-value", "{dede:arclist row= titlelen='5'}a{/dede:arclist}"},
+      {"brace-in-value", "{dede:channel currentstyle='<a href=\"{x}\">'}y{/dede:channel}"},
+      {"bracket-in-function",
+       "{dede:arclist}[field:title function='str_replace(\"a]\",\"\",@me)'/]{/dede:arclist}"},
+      {"field-outside-block", "<h1>[field:title/]</h1>"},
+      {"tag-in-block", "{dede:arclist row='1'}<li>{dede:field.title/}</li>{/dede:arclist}"},
+      {"gbk-backslash", "{dede:arclist keyword='\xD5\\' row='5'}a{/dede:arclist}", PageKind::other,
+       Charset::gbk},
+      {"field-name-case", "{dede:field name='Title'/}"},
+      {"marker-case", "{dede:arclist}[Field:title/] [field:url/]{/dede:arclist}"},
+      {"raw-tag-text", "{dede:sql sql='select 1 as c'}[field:c/]{/dede:sql}"},
+      {"raw-tag-text", "{dede:a/}"},
+      {"raw-tag-text", "{dede:arclist}[field: title/][field:url/]{/dede:arclist}"},
+  };
+  return all;
+}
+
+TEST(Rules, ValidTextsGiveNoFindingAndFaultsTheirRule) {
+  for (const Case& c : cases()) {
+    std::vector<Finding> findings = checkTemplate(c.text, c.page, c.charset);
+    if (c.rule == nullptr) {
+      EXPECT_TRUE(findings.empty()) << c.text << "\n" << describe(findings);
+      continue;
+    }
+    bool found = false;
+    for (const Finding& f : findings) found = found || f.rule->id == c.rule;
+    EXPECT_TRUE(found) << c.rule << " missing for " << c.text << "\n" << describe(findings);
+  }
+}
+
+TEST(Rules, EveryRuleHasAFixtureAndBothMessages) {
+  for (const RuleInfo& rule : allRules()) {
+    bool fixture = false;
+    for (const Case& c : cases()) fixture = fixture || (c.rule != nullptr && rule.id == c.rule);
+    EXPECT_TRUE(fixture) << rule.id;
+  }
+  for (const Case& c : cases()) {
+    for (const Finding& f : checkTemplate(c.text, c.page, c.charset)) {
+      EXPECT_FALSE(f.messageZh.empty());
+      EXPECT_FALSE(f.messageEn.empty());
+    }
+  }
+}
+
+TEST(Rules, FindingsAreSortedAndPlaced) {
+  std::string text =
+      "{dede:arclist orderby='desc'}[field:title/]{/dede:arclist}\n<p>[field:url/]</p>";
+  std::vector<Finding> findings = checkTemplate(text, PageKind::other, Charset::utf8);
+  ASSERT_EQ(findings.size(), 2u) << describe(findings);
+  EXPECT_EQ(findings[0].offset, text.find("orderby"));
+  EXPECT_EQ(findings[1].offset, text.find("[field:url"));
+}
+
+TEST(Rules, SwallowedTextIsMeasured) {
+  std::string text = "{dede:field.title}<p>body</p>\n{dede:field.body/}";
+  std::vector<Finding> findings = checkTemplate(text, PageKind::other, Charset::utf8);
+  ASSERT_EQ(findings.size(), 1u) << describe(findings);
+  EXPECT_NE(findings[0].messageEn.find("28 bytes"), std::string::npos) << findings[0].messageEn;
+}
+
+}  // namespace
+}  // namespace tagwright::check
