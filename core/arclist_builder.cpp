@@ -6,6 +6,10 @@ const char* const kAutoFillNotice = "摘要字数没填写!我帮你填吧";
 const char* const kAutoFillFieldText = "40";
 const char* const kAutoFillFragment = " infolen=80";
 
+bool needsSummaryAutoFill(ArcLayout layout, const Text& infoLenField) {
+  return layout == ArcLayout::imageInfo && infoLenField.empty();
+}
+
 namespace {
 
 constexpr const char* kListHead = "{dede:arclist";

@@ -14,7 +14,10 @@ enum class ArcLayout { typelink = 1, title, image, imageInfo, info };
 // layouts 1 and 2).
 Text buildArclistBlock(const TagOptions& options, ArcLayout layout);
 
-// Texts of the summary-length auto-fill of layout 4.
+// Layout 4 needs a summary length: when its field is empty the window shows
+// kAutoFillNotice, writes kAutoFillFieldText into the field and builds with
+// kAutoFillFragment.
+bool needsSummaryAutoFill(ArcLayout layout, const Text& infoLenField);
 extern const char* const kAutoFillNotice;
 extern const char* const kAutoFillFieldText;
 extern const char* const kAutoFillFragment;

@@ -39,8 +39,8 @@ constexpr LayoutChoice kLayoutChoices[] = {
 // Layout 4 needs a summary length: an empty field is filled in after a notice.
 // Writing the field runs its own text-changed handler first; the fragment is
 // then set explicitly.
-void autoFillSummaryLength(HandlerContext& context) {
-  if (!context.services.readText(Role::arcInfoLenEdit).empty()) return;
+void autoFillSummaryLength(HandlerContext& context, ArcLayout layout) {
+  if (!needsSummaryAutoFill(layout, context.services.readText(Role::arcInfoLenEdit))) return;
   context.services.showMessage(kAutoFillNotice);
   context.services.writeText(Role::arcInfoLenEdit, kAutoFillFieldText);
   context.options.arcInfolen = kAutoFillFragment;
@@ -51,7 +51,7 @@ void autoFillSummaryLength(HandlerContext& context) {
 void buildArclist(HandlerContext& context) {
   for (const LayoutChoice& choice : kLayoutChoices) {
     if (!context.services.isChecked(choice.radio)) continue;
-    if (choice.layout == ArcLayout::imageInfo) autoFillSummaryLength(context);
+    autoFillSummaryLength(context, choice.layout);
     context.services.writeText(Role::homeOutputEdit,
                                buildArclistBlock(context.options, choice.layout));
   }

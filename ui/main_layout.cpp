@@ -1,6 +1,7 @@
 // MainWindow: the tab control with its seven pages, every control on them, and
 // the menu bar. One row per control, containers before their children, pages
 // in tab order.
+#include "core/form_texts.h"
 #include "ui/joined_text.h"
 #include "ui/layout.h"
 #include "ui/layout_rows.h"
@@ -18,23 +19,6 @@ constexpr auto kLinkCaption = joinText("如果您觉得不错的话,点击一下
 // The chat-group menu reads "<group name>.<group number>".
 constexpr auto kChatGroupMenu = joinText(maker::kChatGroupName, ".", maker::kChatGroupNumber);
 constexpr auto kChatGroupItem = joinText("点击加入 QQ群:", maker::kChatGroupNumber);
-
-constexpr const char* kPageCaptions[] = {
-    "首页标签", "列表标签", "内容标签", "幻灯片", "自定义字段", "SQL调用整理", "联系作者",
-};
-
-// Drop-down list items, in order.
-constexpr const char* kNavTypeItems[] = {"顶级栏目", "同级栏目", "下级栏目"};
-constexpr const char* kArcFlagItems[] = {"无属性", "头条", "推荐", "幻灯", "图片"};
-constexpr const char* kArcChannelItems[] = {"全部", "文章", "图集", "软件"};
-constexpr const char* kArcOrderItems[] = {"发布时间", "录入时间", "点击排列", "最后评论",
-                                          "随机排列"};
-constexpr const char* kArcDateStyleItems[] = {
-    "无属性",         "10-18",       "11-10-18",     "11-10-18 16:00:00",
-    "10-18 16:00:00", "10-18 16:00", "11年11月18日", "2011年11月18 16点00分",
-    "Mar 30, 2011",
-};
-constexpr const char* kCustomOrderItems[] = {"日期排列", "顺序排列", "倒序排列"};
 
 constexpr const char* kTab = "选择夹1";
 
@@ -88,9 +72,9 @@ constexpr ControlDef kControls[] = {
 
     groupBox(kPage1, "分组框2", 360, 27, 248, 109, "栏目导航生成"),
     label(kBox2, "标签2", 11, 18, 40, 16, "栏目ID"),
-    optionField(kBox2, Role::navTypeidEdit, 56, 17, 40, 20, ""),
+    optionField(kBox2, Role::navTypeidEdit, 56, 17, 40, 20, start_text::kNavTypeid),
     label(kBox2, "标签4", 11, 45, 40, 16, "栏目数"),
-    optionField(kBox2, Role::navRowEdit, 56, 44, 40, 20, ""),
+    optionField(kBox2, Role::navRowEdit, 56, 44, 40, 20, start_text::kNavRow),
     label(kBox2, "标签6", 107, 48, 48, 16, "栏目属性"),
     comboBox(kBox2, Role::navTypeCombo, 160, 45, 80, 20, kNavTypeItems, "顶级栏目"),
     pushButton(kBox2, Role::navBuildButton, 88, 72, 88, 24, "生成栏目调用"),
@@ -108,7 +92,7 @@ constexpr ControlDef kControls[] = {
     layoutRadio(kBox3, "单选框10", Role::arcStyleImageInfoRadio, 409, 86, 16, 16),
     layoutRadio(kBox3, "单选框12", Role::arcStyleInfoRadio, 520, 81, 16, 16),
     label(kBox3, "标签9", 13, 121, 40, 16, "栏目ID"),
-    optionField(kBox3, Role::arcTypeidEdit, 58, 120, 40, 20, "1"),
+    optionField(kBox3, Role::arcTypeidEdit, 58, 120, 40, 20, start_text::kArcTypeid),
     label(kBox3, "标签10", 136, 121, 50, 16, "文章属性"),
     comboBox(kBox3, Role::arcFlagCombo, 192, 120, 72, 20, kArcFlagItems, "无属性"),
     label(kBox3, "标签11", 293, 121, 50, 16, "内容频道"),
@@ -116,23 +100,23 @@ constexpr ControlDef kControls[] = {
     label(kBox3, "标签12", 448, 121, 50, 16, "列表方式"),
     comboBox(kBox3, Role::arcOrderCombo, 504, 120, 72, 20, kArcOrderItems, "发布时间"),
     label(kBox3, "标签13", 13, 163, 40, 16, "栏目ID"),
-    optionField(kBox3, Role::arcTitleLenEdit, 58, 162, 40, 20, "10"),
+    optionField(kBox3, Role::arcTitleLenEdit, 58, 162, 40, 20, start_text::kArcTitleLen),
     label(kBox3, "标签14", 123, 163, 47, 16, "调用条数"),
-    optionField(kBox3, Role::arcRowEdit, 176, 162, 40, 20, "5"),
+    optionField(kBox3, Role::arcRowEdit, 176, 162, 40, 20, start_text::kArcRow),
     label(kBox3, "标签16", 256, 165, 50, 16, "摘要字数"),
-    optionField(kBox3, Role::arcInfoLenEdit, 309, 164, 45, 20, ""),
+    optionField(kBox3, Role::arcInfoLenEdit, 309, 164, 45, 20, start_text::kArcInfoLen),
     label(kBox3, "标签15", 391, 165, 40, 16, "图片高"),
-    optionField(kBox3, Role::arcImgHeightEdit, 436, 164, 40, 20, ""),
+    optionField(kBox3, Role::arcImgHeightEdit, 436, 164, 40, 20, start_text::kArcImgHeight),
     label(kBox3, "标签17", 508, 166, 40, 16, "图片宽"),
-    optionField(kBox3, Role::arcImgWidthEdit, 553, 165, 40, 20, ""),
+    optionField(kBox3, Role::arcImgWidthEdit, 553, 165, 40, 20, start_text::kArcImgWidth),
     label(kBox3, "标签18", 16, 201, 50, 16, "时间样式"),
     comboBox(kBox3, Role::arcDateStyleCombo, 72, 200, 106, 20, kArcDateStyleItems, "无属性"),
     label(kBox3, "标签19", 184, 201, 26, 16, "列数"),
-    optionField(kBox3, Role::arcColEdit, 213, 200, 40, 20, ""),
+    optionField(kBox3, Role::arcColEdit, 213, 200, 40, 20, start_text::kArcCol),
     label(kBox3, "标签20", 288, 201, 50, 16, "限定天数"),
-    optionField(kBox3, Role::arcSubdayEdit, 341, 200, 45, 20, ""),
+    optionField(kBox3, Role::arcSubdayEdit, 341, 200, 45, 20, start_text::kArcSubday),
     label(kBox3, "标签21", 415, 201, 40, 16, "关键词"),
-    optionField(kBox3, Role::arcKeywordEdit, 460, 200, 126, 20, ""),
+    optionField(kBox3, Role::arcKeywordEdit, 460, 200, 126, 20, start_text::kArcKeyword),
     outputEdit(kBox3, Role::homeOutputEdit, 15, 224, 571, 104),
     hyperlink(kBox3, "超级链接框1", 42, 344, 328, 16, kLinkCaption.data, maker::kSiteAddress),
     label(kBox3, "标签22", 386, 344, 48, 16, "仿站联系"),
@@ -153,11 +137,11 @@ constexpr ControlDef kControls[] = {
     hideButton(kPage2, "按钮9", 504, 512, 80, 32, "隐藏我"),
 
     label(kBox4, "标签3", 16, 32, 48, 24, "列表条数"),
-    edit(kBox4, Role::listRowEdit, 72, 34, 64, 20, "20", flagSunken),
+    edit(kBox4, Role::listRowEdit, 72, 34, 64, 20, start_text::kListRow, flagSunken),
     label(kBox4, "标签5", 144, 32, 48, 24, "列表条数"),
-    edit(kBox4, Role::listTitleLenEdit, 200, 34, 64, 20, "15", flagSunken),
+    edit(kBox4, Role::listTitleLenEdit, 200, 34, 64, 20, start_text::kListTitleLen, flagSunken),
     label(kBox4, "标签7", 272, 32, 48, 24, "列表条数"),
-    edit(kBox4, Role::listPageSizeEdit, 328, 34, 64, 20, "20", flagSunken),
+    edit(kBox4, Role::listPageSizeEdit, 328, 34, 64, 20, start_text::kListPageSize, flagSunken),
     pushButton(kBox4, Role::listBuildButton, 144, 96, 96, 24, "生成"),
 
     snippetRadio(kBox5, "单选框13", 16, 17, 128, 24, "内容摘要"),
@@ -246,11 +230,11 @@ constexpr ControlDef kControls[] = {
 
     // ---- Page 4 幻灯片 ----
     label(kPage4, "标签24", 32, 40, 72, 24, "Flash的宽度"),
-    edit(kPage4, Role::slideWidthEdit, 112, 40, 80, 24, "280"),
+    edit(kPage4, Role::slideWidthEdit, 112, 40, 80, 24, start_text::kSlideWidth),
     label(kPage4, "标签25", 32, 73, 72, 24, "Flash的高度"),
-    edit(kPage4, Role::slideHeightEdit, 112, 73, 80, 24, "192"),
+    edit(kPage4, Role::slideHeightEdit, 112, 73, 80, 24, start_text::kSlideHeight),
     label(kPage4, "标签26", 48, 105, 56, 24, "图片数目"),
-    edit(kPage4, Role::slideCountEdit, 112, 105, 80, 24, "5"),
+    edit(kPage4, Role::slideCountEdit, 112, 105, 80, 24, start_text::kSlideCount),
     label(kPage4, "标签27", 288, 64, 72, 24, "仿站联系"),
     readOnlyEdit(kPage4, "编辑框25", 368, 64, 80, 24, maker::kContactNumber),
     pushButton(kPage4, Role::slideBuildButton, 296, 104, 128, 32, "生成Flash"),
@@ -262,23 +246,23 @@ constexpr ControlDef kControls[] = {
     groupBox(kPage5, "分组框14", 8, 32, 600, 472, ""),
     hideButton(kPage5, "按钮17", 520, 512, 80, 32, "隐藏我"),
     label(kBox14, "标签28", 24, 32, 128, 24, "频道类型ID(channelid)"),
-    edit(kBox14, Role::customChannelEdit, 160, 31, 72, 25, ""),
+    edit(kBox14, Role::customChannelEdit, 160, 31, 72, 25, start_text::kCustomChannel),
     label(kBox14, "标签29", 256, 30, 136, 24, "栏目ID(调用全频可不写)"),
-    edit(kBox14, Role::customTypeidEdit, 392, 29, 72, 25, ""),
+    edit(kBox14, Role::customTypeidEdit, 392, 29, 72, 25, start_text::kCustomTypeid),
     label(kBox14, "标签30", 9, 72, 48, 24, "字段名1"),
-    edit(kBox14, Role::customFieldEdit1, 63, 72, 50, 24, ""),
+    edit(kBox14, Role::customFieldEdit1, 63, 72, 50, 24, start_text::kCustomField),
     label(kBox14, "标签31", 121, 72, 48, 24, "字段名2"),
-    edit(kBox14, Role::customFieldEdit2, 175, 72, 58, 24, ""),
+    edit(kBox14, Role::customFieldEdit2, 175, 72, 58, 24, start_text::kCustomField),
     label(kBox14, "标签33", 241, 72, 48, 24, "字段名3"),
-    edit(kBox14, Role::customFieldEdit3, 295, 72, 58, 24, ""),
+    edit(kBox14, Role::customFieldEdit3, 295, 72, 58, 24, start_text::kCustomField),
     label(kBox14, "标签32", 361, 72, 48, 24, "字段名4"),
-    edit(kBox14, Role::customFieldEdit4, 415, 72, 58, 24, ""),
+    edit(kBox14, Role::customFieldEdit4, 415, 72, 58, 24, start_text::kCustomField),
     label(kBox14, "标签34", 481, 72, 48, 24, "字段名5"),
-    edit(kBox14, Role::customFieldEdit5, 535, 72, 58, 24, ""),
+    edit(kBox14, Role::customFieldEdit5, 535, 72, 58, 24, start_text::kCustomField),
     label(kBox14, "标签35", 32, 112, 48, 16, "排序方式"),
     comboBox(kBox14, Role::customOrderCombo, 96, 112, 80, 20, kCustomOrderItems, "日期排序"),
     label(kBox14, "标签36", 216, 112, 56, 16, "调用"),
-    edit(kBox14, Role::customRowEdit, 247, 111, 49, 20, ""),
+    edit(kBox14, Role::customRowEdit, 247, 111, 49, 20, start_text::kCustomRow),
     label(kBox14, "标签37", 298, 112, 24, 16, "条"),
     outputEdit(kBox14, Role::customOutputEdit, 8, 144, 584, 264),
     pushButton(kBox14, Role::customBuildButton, 116, 417, 96, 32, "生成"),
