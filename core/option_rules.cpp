@@ -45,8 +45,8 @@ constexpr const char* kArcOrderValues[] = {
     " orderby='lastpost'", " orderby='rand'",
 };
 
-// Not attributes: placed after the item body of layouts 1 and 2. Items 7 and 8
-// repeat the title and the closing anchor.
+// Not attributes: placed after the item body of layouts 1 and 2, which has
+// already closed the title's anchor.
 constexpr const char* kArcDateStyleValues[] = {
     "",
     "([field:pubdate function=MyDate('m-d',@me)/])",
@@ -55,14 +55,16 @@ constexpr const char* kArcDateStyleValues[] = {
     "[field:pubdate function='strftime(\"%m-%d %H:%M:%S\",@me)'/]",
     "[field:pubdate function='strftime(\"%m-%d %H:%M\",@me)'/]",
     "[field:pubdate function='strftime(\"%y年%m月%d日\",@me)'/]",
-    "[field:title/]</a>[field:pubdate function='strftime(\"%Y年%m月%d日 %H点%M分%S秒\",@me)'/]",
-    "[field:title/]</a>[field:pubdate function='strftime(\"%b %d, %Y\",@me)'/]",
+    "[field:pubdate function='strftime(\"%Y年%m月%d日 %H点%M分%S秒\",@me)'/]",
+    "[field:pubdate function='strftime(\"%b %d, %Y\",@me)'/]",
 };
 
+// The CMS takes the direction from orderway only (an orderby of 'desc' or
+// 'asc' silently means its default order).
 constexpr const char* kCustomOrderValues[] = {
     "orderby='pubdate'",
-    "orderby='desc'",
-    "orderby='asc'",
+    "orderway='asc'",
+    "orderway='desc'",
 };
 
 constexpr ListRule kListRules[] = {

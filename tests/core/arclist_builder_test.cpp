@@ -35,14 +35,17 @@ TEST(ArclistBlock, LayoutOnePutsTheDateStyleBeforeTheLineBreakTag) {
                 "([field:pubdate function=MyDate('m-d',@me)/])<br/>\r\n\r\n{/dede:arclist}");
 }
 
-TEST(ArclistBlock, DateStylesSevenAndEightRepeatTheTitle) {
+// Items 7 and 8 follow the closed title anchor with the date alone: no second
+// title and no stray </a>.
+TEST(ArclistBlock, DateStylesSevenAndEightFollowTheTitleOnce) {
   for (const int item : {7, 8}) {
     TagOptions options = startOptions();
     pick(options, "arcDateStyleCombo", item);
     for (const ArcLayout layout : {ArcLayout::typelink, ArcLayout::title}) {
       const Text block = buildArclistBlock(options, layout);
-      EXPECT_EQ(countOf(block, "[field:title/]</a>"), 2u) << item;
-      EXPECT_NE(block.find("[field:title/]</a>[field:title/]</a>[field:pubdate"), Text::npos);
+      EXPECT_EQ(countOf(block, "[field:title/]"), 1u) << item;
+      EXPECT_EQ(countOf(block, "</a>"), 1u) << item;
+      EXPECT_NE(block.find("[field:title/]</a>[field:pubdate function='strftime("), Text::npos);
       const Text end = "'/]<br/>\r\n\r\n{/dede:arclist}";
       EXPECT_EQ(block.compare(block.size() - end.size(), end.size(), end), 0) << item;
     }

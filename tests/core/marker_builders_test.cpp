@@ -35,7 +35,7 @@ TEST(CustomFieldBlock, FillsEveryMarker) {
   CustomFieldTexts texts = customTexts();
   texts.row = "10";
   texts.channel = "1";
-  texts.orderby = "orderby='desc'";
+  texts.orderby = "orderway='asc'";
   texts.typeId = "5";
   texts.fields = {"", "writer", "", "source", ""};
   // The call prefix is 字段名N 调用 followed by a full-width colon and two blanks.
@@ -46,7 +46,7 @@ TEST(CustomFieldBlock, FillsEveryMarker) {
       "\xD7\xD6\xB6\xCE\xC3\xFB"
       "4 \xB5\xF7\xD3\xC3\xA3\xBA  [field:source /]";
   EXPECT_EQ(buildCustomFieldBlock(texts),
-            "{dede:arclist addfields=',writer,source' row='10' channelid='1' orderby='desc' "
+            "{dede:arclist addfields=',writer,source' row='10' channelid='1' orderway='asc' "
             "typeid='5'}\r\n\r\n\r\n\r\n" +
                 call2 + "\r\n\r\n\r\n\r\n" + call4 + "\r\n\r\n\r\n\r\n{/dede:arclist}");
 

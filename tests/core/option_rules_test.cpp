@@ -143,11 +143,11 @@ TEST(ListRules, AssignTheValueOfThePickedItem) {
         "[field:pubdate function='strftime(\"%m-%d %H:%M:%S\",@me)'/]",
         "[field:pubdate function='strftime(\"%m-%d %H:%M\",@me)'/]",
         "[field:pubdate function='strftime(\"%y\xC4\xEA%m\xD4\xC2%d\xC8\xD5\",@me)'/]",
-        "[field:title/]</a>[field:pubdate function='strftime(\"%Y年%m月%d日 %H点%M分%S秒\",@me)'/]",
-        "[field:title/]</a>[field:pubdate function='strftime(\"%b %d, %Y\",@me)'/]"}},
+        "[field:pubdate function='strftime(\"%Y年%m月%d日 %H点%M分%S秒\",@me)'/]",
+        "[field:pubdate function='strftime(\"%b %d, %Y\",@me)'/]"}},
       {"customOrderCombo",
        &TagOptions::customOrderby,
-       {"orderby='pubdate'", "orderby='desc'", "orderby='asc'"}},
+       {"orderby='pubdate'", "orderway='asc'", "orderway='desc'"}},
   };
   EXPECT_EQ(std::distance(listRulesBegin(), listRulesEnd()),
             static_cast<std::ptrdiff_t>(std::size(cases)));

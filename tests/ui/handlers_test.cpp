@@ -76,7 +76,7 @@ TEST_F(Handlers, CustomOrderListShowsItsOwnStartText) {
   EXPECT_EQ(options().customOrderby, "orderby='pubdate'");
   desktop.pick("customOrderCombo", 1);
   EXPECT_EQ(text("customOrderCombo"), "顺序排列");
-  EXPECT_EQ(options().customOrderby, "orderby='desc'");
+  EXPECT_EQ(options().customOrderby, "orderway='asc'");
 }
 
 TEST_F(Handlers, ChannelTagHasTwoBlanksUntilTheFirstPick) {
@@ -160,7 +160,7 @@ TEST_F(Handlers, PageBuildersReadTheirFields) {
   desktop.click("customBuildButton");
   EXPECT_EQ(text("customOutputEdit")
                 .rfind("{dede:arclist addfields=',price' row='' channelid='' "
-                       "orderby='asc' typeid=''}",
+                       "orderway='desc' typeid=''}",
                        0),
             0u);
   desktop.click("slideBuildButton");
