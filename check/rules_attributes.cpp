@@ -151,20 +151,23 @@ void checkUnreadAttribute(const Context& c) {
     const reader::ReadTag& tag = c.read.tags[k];
     const TagSpec* spec = findTag(tag.name);
     if (spec == nullptr || spec->disabled) continue;
-    std::string shownTag = tagText(c, k);
     for (const AttributeToken& t : c.attributes[k].tokens) {
       if (!t.hasEquals || !isPlainName(t.name)) continue;
       const AttributeSpec* attribute = findAttribute(*spec, t.name);
+      bool unread = attribute == nullptr && spec->attributesComplete;
+      bool needsOther = attribute != nullptr && !attribute->needs.empty() &&
+                        emptyOrZero(reader::findAttribute(tag.attributes, attribute->needs));
+      if (!unread && !needsOther) continue;
+      std::string shownTag = tagText(c, k);
       std::string name = c.show(t.name);
-      if (attribute == nullptr && spec->attributesComplete) {
+      if (unread) {
         std::string hintZh;
         std::string hintEn;
         unreadHint(*spec, t.name, hintZh, hintEn);
         c.report("unread-attribute", t.nameOffset,
                  fill("{0} 不读取属性 {1}，它被忽略{2}", {shownTag, name, hintZh}),
                  fill("{0} does not read {1}: it is ignored{2}", {shownTag, name, hintEn}));
-      } else if (attribute != nullptr && !attribute->needs.empty() &&
-                 emptyOrZero(reader::findAttribute(tag.attributes, attribute->needs))) {
+      } else {
         std::string needs(attribute->needs);
         c.report("unread-attribute", t.nameOffset,
                  fill("{0} 只在同时写了 {2} 时才读取 {1}：这里它被忽略", {shownTag, name, needs}),

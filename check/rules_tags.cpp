@@ -98,8 +98,8 @@ void checkWrongPage(const Context& c) {
     const reader::ReadTag& tag = c.read.tags[k];
     const TagSpec* spec = findTag(tag.name);
     if (spec == nullptr) continue;
-    std::string shown = tagText(c, k);
     if ((spec->pages & bit) == 0) {
+      std::string shown = tagText(c, k);
       c.report("wrong-page", c.layouts[k].start,
                fill("{0} 在{1}里什么也不输出：它只在{2}里起作用",
                     {shown, words.zh, whereWorksZh(spec->pages)}),
@@ -115,6 +115,7 @@ void checkWrongPage(const Context& c) {
       bool son = type == nullptr || type->empty() || *type == "son" || *type == "sun";
       bool noTypeId = typeId == nullptr || typeId->empty() || *typeId == "0";
       if (son && noTypeId) {
+        std::string shown = tagText(c, k);
         c.report("wrong-page", c.layouts[k].start,
                  fill("{0} 列出当前栏目的下级栏目，首页没有当前栏目：什么也不输出；请写 type='top' "
                       "或 typeid",
