@@ -1,6 +1,7 @@
 #include <iterator>
 #include <ostream>
 
+#include "cli/check_command.h"
 #include "cli/commands.h"
 
 namespace tagwright::cli {
@@ -11,6 +12,7 @@ int runHelp(const Arguments& arguments, Console& console);
 
 // One row a command; `help` lists them in this order.
 const Command kCommands[] = {
+    {"check", runCheck, "report the faults DedeCMS hides in templates"},
     {"help", runHelp, "this list"},
 };
 

@@ -1,0 +1,122 @@
+#include "cli/check_command.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <numeric>
+#include <ostream>
+#include <system_error>
+
+#include "cli/check_arguments.h"
+#include "cli/check_report.h"
+#include "cli/input_file.h"
+#include "cli/sarif_log.h"
+#include "cli/template_files.h"
+#include "cli/text_position.h"
+
+namespace tagwright::cli {
+
+namespace {
+
+const char* environmentValue(const char* name) {
+  return std::getenv(name);
+}
+
+std::string workingFolder() {
+  std::error_code code;
+  const std::filesystem::path folder = std::filesystem::current_path(code);
+  return code ? std::string() : folder.u8string();
+}
+
+// The findings of one template, placed and worded for the report.
+std::vector<ReportedFinding> checkOne(const TemplateFile& file, const std::string& bytes,
+                                      const CheckArguments& arguments, Language language) {
+  const charset::Charset charset =
+      arguments.charset ? *arguments.charset : charset::detectCharset(bytes);
+  const check::PageKind page = arguments.page.value_or(
+      file.path == "-" ? check::PageKind::other : pageKindFromFileName(file.path));
+  std::vector<check::Finding> findings = check::checkTemplate(bytes, page, charset);
+
+  // Positions are found in one pass over the bytes, in the order of offsets.
+  std::vector<std::size_t> order(findings.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return findings[a].offset < findings[b].offset;
+  });
+  std::vector<ReportedFinding> reported(findings.size());
+  PositionFinder positions(bytes, charset);
+  for (const std::size_t i : order) {
+    const TextPosition position = positions.at(findings[i].offset);
+    ReportedFinding& out = reported[i];
+    out.path = file.path;
+    out.line = position.line;
+    out.column = position.column;
+    out.offset = findings[i].offset;
+    out.rule = findings[i].rule;
+    out.message =
+        std::move(language == Language::zh ? findings[i].messageZh : findings[i].messageEn);
+  }
+  return reported;
+}
+
+}  // namespace
+
+int runCheck(const Arguments& arguments, Console& console) {
+  CheckArguments parsed;
+  std::string error;
+  if (!parseCheckArguments(arguments, parsed, error)) {
+    console.err << "tagwright-cli " << error << "\n" << kCheckUsage;
+    return kExitUsage;
+  }
+  if (parsed.help) {
+    console.out << kCheckUsage;
+    return kExitDone;
+  }
+  const Language language = parsed.language.value_or(languageFromLocale(environmentValue));
+
+  bool unreadable = false;
+  std::size_t files = 0;
+  std::size_t findingCount = 0;
+  std::vector<ReportedFinding> kept;  // for JSON and SARIF, written at the end
+  std::string bytes;
+  for (const std::string& argument : parsed.paths) {
+    std::vector<TemplateFile> templates;
+    std::vector<std::string> errors;
+    collectTemplates(argument, templates, errors);
+    for (const std::string& message : errors) console.err << "tagwright-cli: " << message << "\n";
+    unreadable = unreadable || !errors.empty();
+    for (const TemplateFile& file : templates) {
+      if (!readInput(file.path, console, bytes, error)) {
+        console.err << "tagwright-cli: " << error << "\n";
+        unreadable = true;
+        continue;
+      }
+      std::vector<ReportedFinding> found = checkOne(file, bytes, parsed, language);
+      ++files;
+      findingCount += found.size();
+      if (parsed.format == ReportFormat::text) {
+        for (const ReportedFinding& finding : found) writeTextFinding(console.out, finding);
+      } else {
+        std::move(found.begin(), found.end(), std::back_inserter(kept));
+      }
+    }
+  }
+  // The largest template's bytes are not kept while the report is written.
+  std::string().swap(bytes);
+
+  switch (parsed.format) {
+    case ReportFormat::text:
+      writeTextSummary(console.out, findingCount, files, language);
+      break;
+    case ReportFormat::json:
+      writeJsonReport(console.out, kept, files);
+      break;
+    case ReportFormat::sarif:
+      writeSarifLog(console.out, kept, language, workingFolder());
+      break;
+  }
+  if (unreadable) return kExitUsage;
+  return findingCount > 0 ? kExitFindings : kExitDone;
+}
+
+}  // namespace tagwright::cli

@@ -1,0 +1,111 @@
+#include "cli/sarif_log.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <system_error>
+
+#include "check/checker.h"
+
+namespace tagwright::cli {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr const char* kSchema =
+    "https://docs.oasis-open.org/sarif/sarif/v2.1.0/errata01/os/schemas/sarif-schema-2.1.0.json";
+
+std::string percentEncode(const std::string& path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string uri;
+  for (const char c : path) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
+                            byte == '_' || byte == '~' || byte == '/';
+    if (unreserved) {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 0x0F];
+    }
+  }
+  return uri;
+}
+
+const char* sarifLevel(check::Severity severity) {
+  return severity == check::Severity::error ? "error" : "warning";
+}
+
+Json ruleDescriptor(const check::RuleInfo& rule, Language language) {
+  const std::string title(language == Language::zh ? rule.titleZh : rule.titleEn);
+  return {
+      {"id", std::string(rule.id)},
+      {"shortDescription", {{"text", title}}},
+      {"defaultConfiguration", {{"level", sarifLevel(rule.severity)}}},
+  };
+}
+
+// Where `rule` stands in the rules of the log.
+std::size_t ruleIndex(const std::vector<check::RuleInfo>& rules, const check::RuleInfo& rule) {
+  std::size_t index = 0;
+  while (index < rules.size() && rules[index].id != rule.id) ++index;
+  return index;
+}
+
+}  // namespace
+
+std::string artifactUri(const std::string& path, const std::string& workingFolder) {
+  if (path == "-") return path;
+  std::error_code code;
+  const fs::path absolute = fs::absolute(fs::u8path(path), code).lexically_normal();
+  const fs::path relative = absolute.lexically_relative(fs::u8path(workingFolder));
+  if (relative.empty()) {
+    // Another drive or root: the absolute path as a file URI.
+    std::string generic = absolute.generic_u8string();
+    if (generic.empty() || generic.front() != '/') generic.insert(0, "/");
+    return "file://" + percentEncode(generic);
+  }
+  return percentEncode(relative.generic_u8string());
+}
+
+void writeSarifLog(std::ostream& out, const std::vector<ReportedFinding>& findings,
+                   Language language, const std::string& workingFolder) {
+  const std::vector<check::RuleInfo>& rules = check::allRules();
+  Json descriptors = Json::array();
+  for (const check::RuleInfo& rule : rules) descriptors.push_back(ruleDescriptor(rule, language));
+
+  Json results = Json::array();
+  for (const ReportedFinding& finding : findings) {
+    Json region = {{"startLine", finding.line}, {"startColumn", finding.column}};
+    Json location = {{"physicalLocation",
+                      {{"artifactLocation", {{"uri", artifactUri(finding.path, workingFolder)}}},
+                       {"region", std::move(region)}}}};
+    results.push_back({
+        {"ruleId", std::string(finding.rule->id)},
+        {"ruleIndex", ruleIndex(rules, *finding.rule)},
+        {"level", sarifLevel(finding.rule->severity)},
+        {"message", {{"text", finding.message}}},
+        {"locations", Json::array({std::move(location)})},
+    });
+  }
+
+  const Json log = {
+      {"$schema", kSchema},
+      {"version", "2.1.0"},
+      {"runs",
+       Json::array({{
+           {"tool",
+            {{"driver",
+              {{"name", "tagwright-cli"}, {"version", "1.0"}, {"rules", std::move(descriptors)}}}}},
+           {"columnKind", "unicodeCodePoints"},
+           {"results", std::move(results)},
+       }})},
+  };
+  out << log.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+}
+
+}  // namespace tagwright::cli
