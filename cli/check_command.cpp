@@ -1,9 +1,7 @@
 #include "cli/check_command.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <numeric>
 #include <ostream>
 #include <system_error>
 
@@ -37,15 +35,9 @@ std::vector<ReportedFinding> checkOne(const TemplateFile& file, const std::strin
       file.path == "-" ? check::PageKind::other : pageKindFromFileName(file.path));
   std::vector<check::Finding> findings = check::checkTemplate(bytes, page, charset);
 
-  // Positions are found in one pass over the bytes, in the order of offsets.
-  std::vector<std::size_t> order(findings.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return findings[a].offset < findings[b].offset;
-  });
   std::vector<ReportedFinding> reported(findings.size());
-  PositionFinder positions(bytes, charset);
-  for (const std::size_t i : order) {
+  const TextPositions positions(bytes, charset);
+  for (std::size_t i = 0; i < findings.size(); ++i) {
     const TextPosition position = positions.at(findings[i].offset);
     ReportedFinding& out = reported[i];
     out.path = file.path;

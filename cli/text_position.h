@@ -1,5 +1,8 @@
-// Line and column of byte offsets in a template, as the command reports them:
-// 1-based, a line ends at LF, a column counts characters of the charset.
+// Line and column of byte offsets in a template, as the commands report them:
+// 1-based, a line ends at LF, a column counts characters of the charset (a GBK
+// double-byte character or a UTF-8 sequence is one column; a byte that is no
+// character is one column too). A UTF-8 byte order mark at the start takes no
+// column.
 #pragma once
 
 #include <cstddef>
@@ -15,22 +18,27 @@ struct TextPosition {
   std::size_t column = 1;
 };
 
-// Walks `bytes` once from the start to each offset of `offsets`, which must be
-// in ascending order. An offset inside a character gets the column of that
-// character; an offset at or past the end, the position after the last byte.
-class PositionFinder {
+// Built once per text in one pass; each look-up is a binary search and a
+// walk over at most a few hundred bytes, so any number of look-ups in a text
+// of any size stays fast. The text must outlive this object.
+class TextPositions {
  public:
-  PositionFinder(std::string_view bytes, charset::Charset charset)
-      : bytes_(bytes), charset_(charset) {}
+  TextPositions(std::string_view bytes, charset::Charset charset);
 
-  // Position of `offset`; offsets must not go down between calls.
-  TextPosition at(std::size_t offset);
+  // Position of the character holding byte `offset` (an offset inside a
+  // double-byte character gives that character's column); the end of the
+  // text or past it gives the position just after the last character.
+  TextPosition at(std::size_t offset) const;
 
  private:
+  struct Checkpoint {
+    std::size_t offset;  // a character boundary
+    TextPosition position;
+  };
+
   std::string_view bytes_;
   charset::Charset charset_;
-  std::size_t index_ = 0;  // start of the character at position_
-  TextPosition position_;
+  std::vector<Checkpoint> checkpoints_;  // one at or after each block start, by offset
 };
 
 }  // namespace tagwright::cli

@@ -43,7 +43,7 @@ TEST(TextPosition, LinesEndAtLineFeedAndColumnsCountCharacters) {
       {"", Charset::gbk, {0}, {{1, 1}}},
   };
   for (const Case& c : cases) {
-    PositionFinder finder(c.bytes, c.charset);
+    const TextPositions finder(c.bytes, c.charset);
     for (std::size_t i = 0; i < c.offsets.size(); ++i) {
       const TextPosition position = finder.at(c.offsets[i]);
       EXPECT_EQ(position.line, c.expected[i].first) << c.bytes << " @" << c.offsets[i];

@@ -1,0 +1,165 @@
+#include "cli/tags_command.h"
+
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+
+#include "charset/charset.h"
+#include "cli/charset_option.h"
+#include "cli/input_file.h"
+#include "cli/text_position.h"
+#include "reader/template_reader.h"
+
+namespace tagwright::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kUsage =
+    "usage: tagwright-cli tags [--charset gbk|utf-8|auto] PATH\n"
+    "\n"
+    "Prints, as one JSON object, what DedeCMS's template reader registers in the\n"
+    "template PATH ('-' for standard input): each tag with its byte offsets,\n"
+    "line, column, attributes, inner text and [field:] tags, and where the\n"
+    "reader gives up.\n"
+    "\n"
+    "  --charset C   how the template's bytes are read for output: gbk, utf-8 or\n"
+    "                auto (default: UTF-8 when the bytes are UTF-8 with a\n"
+    "                multi-byte character or a byte-order mark, else GBK)\n";
+
+struct TagsOptions {
+  CharsetChoice charset;
+  std::string path;
+};
+
+// Reads the arguments into `options`; false with a message on `console.err`
+// on a usage error. `help` is set for --help.
+bool parseArguments(const Arguments& arguments, Console& console, TagsOptions& options,
+                    bool& help) {
+  bool havePath = false;
+  for (std::size_t k = 0; k < arguments.size(); ++k) {
+    const std::string& argument = arguments[k];
+    if (argument == "--help" || argument == "-h") {
+      help = true;
+      return true;
+    }
+    if (argument == "--charset" || argument.rfind("--charset=", 0) == 0) {
+      std::string value;
+      if (argument == "--charset") {
+        if (k + 1 == arguments.size()) {
+          console.err << "tagwright-cli tags: --charset needs a value (gbk, utf-8 or auto)\n";
+          return false;
+        }
+        value = arguments[++k];
+      } else {
+        value = argument.substr(std::string("--charset=").size());
+      }
+      const auto choice = parseCharsetChoice(value);
+      if (!choice) {
+        console.err << "tagwright-cli tags: unknown charset '" << value
+                    << "' (gbk, utf-8 or auto)\n";
+        return false;
+      }
+      options.charset = *choice;
+      continue;
+    }
+    if (argument.size() > 1 && argument[0] == '-') {
+      console.err << "tagwright-cli tags: unknown option '" << argument << "'\n";
+      return false;
+    }
+    if (havePath) {
+      console.err << "tagwright-cli tags: one template at a time ('" << options.path << "' and '"
+                  << argument << "')\n";
+      return false;
+    }
+    options.path = argument;
+    havePath = true;
+  }
+  if (!havePath) {
+    console.err << "tagwright-cli tags: no template given\n" << kUsage;
+    return false;
+  }
+  return true;
+}
+
+class TagsJson {
+ public:
+  TagsJson(std::string_view bytes, charset::Charset charset)
+      : charset_(charset), positions_(bytes, charset) {}
+
+  Json tag(const reader::ReadTag& tag) const {
+    const TextPosition position = positions_.at(tag.start);
+    Json fields = Json::array();
+    for (const reader::FieldTag& field : tag.fields) {
+      fields.push_back({{"name", text(field.name)},
+                        {"attributes", attributes(field.attributes)},
+                        {"inner", text(field.inner)}});
+    }
+    return {{"name", text(tag.name)},
+            {"start", tag.start},
+            {"end", tag.end},
+            {"line", position.line},
+            {"column", position.column},
+            {"attributes", attributes(tag.attributes)},
+            {"inner", text(tag.inner)},
+            {"fields", std::move(fields)}};
+  }
+
+ private:
+  std::string text(std::string_view bytes) const { return charset::toUtf8(bytes, charset_); }
+
+  Json attributes(const reader::Attributes& table) const {
+    Json out = Json::object();
+    for (const reader::Attribute& attribute : table) {
+      out[text(attribute.name)] = text(attribute.value);
+    }
+    return out;
+  }
+
+  charset::Charset charset_;
+  TextPositions positions_;
+};
+
+Json stoppedJson(const reader::ReadResult& result) {
+  switch (result.stopped) {
+    case reader::StopReason::none:
+      break;
+    case reader::StopReason::emptyName:
+      return {{"offset", result.stopOffset}, {"reason", "empty-name"}};
+    case reader::StopReason::noEnd:
+      return {{"offset", result.stopOffset}, {"reason", "no-end"}};
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int runTags(const Arguments& arguments, Console& console) {
+  TagsOptions options;
+  bool help = false;
+  if (!parseArguments(arguments, console, options, help)) return kExitUsage;
+  if (help) {
+    console.out << kUsage;
+    return kExitDone;
+  }
+  std::string bytes;
+  std::string error;
+  if (!readInput(options.path, console, bytes, error)) {
+    console.err << "tagwright-cli tags: " << error << "\n";
+    return kExitUsage;
+  }
+  const charset::Charset charset = resolveCharset(options.charset, bytes);
+  const reader::ReadResult result = reader::readTemplate(bytes);
+  const TagsJson tagsJson(bytes, charset);
+  Json tags = Json::array();
+  for (const reader::ReadTag& tag : result.tags) tags.push_back(tagsJson.tag(tag));
+  Json out;
+  out["charset"] = std::string(charset::charsetName(charset));
+  out["tags"] = std::move(tags);
+  out["stopped"] = stoppedJson(result);
+  console.out << out.dump(2) << "\n";
+  return kExitDone;
+}
+
+}  // namespace tagwright::cli
