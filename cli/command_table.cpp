@@ -3,6 +3,7 @@
 
 #include "cli/check_command.h"
 #include "cli/commands.h"
+#include "cli/editor_commands.h"
 #include "cli/tags_command.h"
 
 namespace tagwright::cli {
@@ -15,7 +16,8 @@ int runHelp(const Arguments& arguments, Console& console);
 const Command kCommands[] = {
     {"check", runCheck, "report the faults DedeCMS hides in templates"},
     {"help", runHelp, "this list"},
-    {"tags", runTags, "what DedeCMS's reader registers in a template (JSON)"},
+#include "cli/editor_commands.h"
+#include "cli/tags_command.h"
 };
 
 void printUsage(std::ostream& stream) {

@@ -1,0 +1,206 @@
+#include <ostream>
+
+#include "charset/charset.h"
+#include "cli/editor_commands.h"
+#include "cli/output_charset.h"
+#include "export/builder_forms.h"
+
+namespace tagwright::cli {
+namespace {
+
+using forms::BuilderForm;
+using forms::FormInput;
+using forms::InputKind;
+
+constexpr const char* kBuildUsage =
+    "usage: tagwright-cli build BUILDER [--charset utf-8|gbk] [--OPTION VALUE]...\n"
+    "\n"
+    "Prints the block that the window's generate button writes, byte for byte (CR LF\n"
+    "line ends), after the given fields are typed and list items picked, in order.\n"
+    "A field takes any text, as typed into the window; a list takes an item's caption\n"
+    "(推荐) or its attribute value (c). 'tagwright-cli build BUILDER --help' lists the\n"
+    "options of one builder.\n";
+
+struct LayoutName {
+  const char* number;
+  const char* name;
+  ArcLayout layout;
+};
+
+constexpr LayoutName kLayouts[] = {
+    {"1", "typelink", ArcLayout::typelink}, {"2", "title", ArcLayout::title},
+    {"3", "image", ArcLayout::image},       {"4", "imageinfo", ArcLayout::imageInfo},
+    {"5", "info", ArcLayout::info},
+};
+
+std::string utf8(std::string_view gbk) {
+  return charset::toUtf8(gbk, charset::Charset::gbk);
+}
+
+// The value of an attribute fragment as a user writes it: "c" for " flag='c'",
+// "1" for " channelid=1"; empty when the fragment is no single attribute.
+std::string attributeValue(std::string_view fragment) {
+  while (!fragment.empty() && fragment.front() == ' ') fragment.remove_prefix(1);
+  const std::size_t equals = fragment.find('=');
+  if (equals == 0 || equals == std::string_view::npos) return {};
+  for (char c : fragment.substr(0, equals)) {
+    if (c < 'a' || c > 'z') return {};
+  }
+  std::string_view value = fragment.substr(equals + 1);
+  if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'') {
+    value = value.substr(1, value.size() - 2);
+  }
+  if (value.find_first_of(" '") != std::string_view::npos) return {};
+  return std::string(value);
+}
+
+// The item of `input` that `typed` (UTF-8) names, or -1.
+int findItem(const FormInput& input, const std::string& typed) {
+  const ListRule* rule = forms::listRuleOf(input);
+  for (std::size_t i = 0; i < input.itemCount; ++i) {
+    if (utf8(input.items[i]) == typed) return static_cast<int>(i);
+  }
+  for (std::size_t i = 0; rule != nullptr && i < rule->count; ++i) {
+    const std::string value = attributeValue(rule->values[i]);
+    if (!value.empty() && value == typed) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::string describeItems(const FormInput& input) {
+  const ListRule* rule = forms::listRuleOf(input);
+  std::string text;
+  for (std::size_t i = 0; i < input.itemCount; ++i) {
+    text += (i == 0 ? "" : ", ") + utf8(input.items[i]);
+    const std::string value =
+        rule != nullptr && i < rule->count ? attributeValue(rule->values[i]) : std::string();
+    if (!value.empty()) text += " (" + value + ")";
+  }
+  return text;
+}
+
+void listBuilders(std::ostream& out) {
+  out << kBuildUsage << "\nbuilders:\n";
+  for (const BuilderForm& form : forms::builderForms()) {
+    out << "  " << form.name << std::string(12 - form.name.size(), ' ') << form.help << "\n";
+  }
+}
+
+void describeForm(const BuilderForm& form, std::ostream& out) {
+  out << "usage: tagwright-cli build " << form.name
+      << " [--charset utf-8|gbk] [--OPTION VALUE]...\n\n"
+      << form.help << "\n\noptions (start value in brackets):\n";
+  if (form.id == forms::BuilderId::arclist) {
+    out << "  --layout      1 typelink, 2 title, 3 image, 4 imageinfo, 5 info [1]\n";
+  }
+  for (const FormInput& input : form.inputs) {
+    out << "  --" << input.name
+        << std::string(input.name.size() < 12 ? 12 - input.name.size() : 1, ' ') << input.help;
+    if (input.kind == InputKind::field) {
+      out << " [" << input.startText << "]\n";
+    } else {
+      out << "\n                " << describeItems(input) << " [" << utf8(input.items[0]) << "]\n";
+    }
+  }
+}
+
+int usageError(Console& console, const std::string& message) {
+  console.err << "tagwright-cli build: " << message << "\n";
+  return kExitUsage;
+}
+
+}  // namespace
+
+int runBuild(const Arguments& arguments, Console& console) {
+  if (arguments.empty()) {
+    listBuilders(console.err);
+    return kExitUsage;
+  }
+  if (arguments.front() == "--help" || arguments.front() == "-h") {
+    listBuilders(console.out);
+    return kExitDone;
+  }
+  const BuilderForm* form = forms::findBuilderForm(arguments.front());
+  if (form == nullptr) {
+    std::string names;
+    for (const BuilderForm& each : forms::builderForms()) {
+      names += (names.empty() ? "" : ", ") + std::string(each.name);
+    }
+    return usageError(console, "unknown builder '" + arguments.front() + "' (" + names + ")");
+  }
+  forms::FormState state = forms::startState(*form);
+  charset::Charset charset = charset::Charset::utf8;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    std::string option = arguments[i];
+    if (option == "--help" || option == "-h") {
+      describeForm(*form, console.out);
+      return kExitDone;
+    }
+    if (option.rfind("--", 0) != 0) {
+      return usageError(console, "'" + option + "' is no option; options are --NAME VALUE");
+    }
+    std::string value;
+    const std::size_t equals = option.find('=');
+    if (equals != std::string::npos) {
+      value = option.substr(equals + 1);
+      option.resize(equals);
+    } else if (i + 1 < arguments.size()) {
+      value = arguments[++i];
+    } else {
+      return usageError(console, option + " needs a value");
+    }
+    const std::string name = option.substr(2);
+    if (name == "charset") {
+      if (!parseOutputCharset(value, charset)) {
+        return usageError(console, "--charset takes utf-8 or gbk, not '" + value + "'");
+      }
+      continue;
+    }
+    if (name == "layout" && form->id == forms::BuilderId::arclist) {
+      bool found = false;
+      for (const LayoutName& layout : kLayouts) {
+        if (value == layout.number || value == layout.name) {
+          state.layout = layout.layout;
+          found = true;
+        }
+      }
+      if (!found) {
+        return usageError(console, "--layout: '" + value +
+                                       "' is no layout (1-5 or typelink, title, image, "
+                                       "imageinfo, info)");
+      }
+      continue;
+    }
+    std::size_t index = 0;
+    while (index < form->inputs.size() && form->inputs[index].name != name) ++index;
+    if (index == form->inputs.size()) {
+      return usageError(console, "unknown option '" + option + "' of builder " +
+                                     std::string(form->name) + "; 'tagwright-cli build " +
+                                     std::string(form->name) + " --help' lists them");
+    }
+    const FormInput& input = form->inputs[index];
+    if (input.kind == InputKind::list) {
+      const int item = findItem(input, value);
+      if (item < 0) {
+        return usageError(console, option + ": '" + value + "' is no item of the list (" +
+                                       describeItems(input) + ")");
+      }
+      forms::pickItem(*form, index, item, state);
+      continue;
+    }
+    std::string typed, problem;
+    if (!charset::utf8ToGbk(value, typed, problem)) {
+      return usageError(console, option + ": the window cannot hold this text (" + problem + ")");
+    }
+    forms::typeIntoField(*form, index, typed, state);
+  }
+  const forms::BuildResult result = forms::buildForm(*form, state);
+  if (result.autoFilled) {
+    console.err << "tagwright-cli build: " << utf8(kAutoFillNotice) << " (--infolen "
+                << kAutoFillFieldText << ")\n";
+  }
+  writeText(console.out, result.text, charset);
+  return kExitDone;
+}
+
+}  // namespace tagwright::cli
