@@ -16,8 +16,11 @@ int runHelp(const Arguments& arguments, Console& console);
 const Command kCommands[] = {
     {"check", runCheck, "report the faults DedeCMS hides in templates"},
     {"help", runHelp, "this list"},
-#include "cli/editor_commands.h"
-#include "cli/tags_command.h"
+    {"tags", runTags, "what DedeCMS's reader registers in a template (JSON)"},
+    {"export", runExport,
+     "the snippets and builders as VS Code, Sublime Text or JetBrains snippets"},
+    {"snippet", runSnippet, "one snippet, as the window writes it"},
+    {"build", runBuild, "what a builder of the window writes for the given fields and lists"},
 };
 
 void printUsage(std::ostream& stream) {
