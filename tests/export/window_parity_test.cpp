@@ -145,7 +145,7 @@ TEST(BuildAndWindow, AgreeOnTypedFieldsOfEveryBuilder) {
        "listBuildButton",
        "listOutputEdit"},
       {{"custom", "--field2", "body", "--field5", "栏目ID标记", "--row", "6", "--typeid", "9",
-        "--channelid", "-1", "--orderby", "asc"},
+        "--channelid", "-1", "--orderby", "倒序排列"},
        {{"customFieldEdit2", "body", 0},
         {"customFieldEdit5", "栏目ID标记", 0},
         {"customRowEdit", "6", 0},
