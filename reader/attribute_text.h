@@ -19,6 +19,7 @@ inline constexpr std::size_t kMaxAttributeText = 1024;
 // The attribute text as the CMS prepares it for reading: each run of blanks,
 // tabs, CR and LF as one blank, trimmed as PHP trim() does, `\]` as `]`.
 std::string prepareAttributeText(std::string_view raw);
+void prepareAttributeText(std::string_view raw, std::string& out);
 
 // What the CMS's attribute table holds for a tag.
 struct ParsedAttributes {
@@ -29,6 +30,9 @@ struct ParsedAttributes {
 // Reads `raw` as the CMS does (prepareAttributeText, the length limit, then
 // the attribute grammar).
 ParsedAttributes parseAttributeText(std::string_view raw);
+// The same, with `scratch` as the buffer for the prepared text (reused from
+// tag to tag, it saves an allocation each).
+ParsedAttributes parseAttributeText(std::string_view raw, std::string& scratch);
 
 // `text` without the bytes PHP's trim() removes at both ends.
 std::string_view phpTrim(std::string_view text);

@@ -15,21 +15,32 @@ std::size_t findFrom(std::string_view text, std::string_view pattern, std::size_
   if (pattern.size() > size) return kNotFound;
   const char key = pattern[anchor];
   const std::size_t last = size - pattern.size();  // last possible start
+  const char* data = text.data();
   std::size_t start = from;
   while (start <= last) {
-    const void* hit = std::memchr(text.data() + start + anchor, key, last - start + 1);
+    const void* hit = std::memchr(data + start + anchor, key, last - start + 1);
     if (hit == nullptr) return kNotFound;
-    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
-    const std::size_t candidate = at - anchor;
-    if (std::memcmp(text.data() + candidate, pattern.data(), pattern.size()) == 0) {
-      return candidate;
-    }
+    const std::size_t candidate =
+        static_cast<std::size_t>(static_cast<const char*>(hit) - data) - anchor;
+    // Markers are a few bytes long: compared in place, not with a call.
+    std::size_t k = 0;
+    while (k < pattern.size() && data[candidate + k] == pattern[k]) ++k;
+    if (k == pattern.size()) return candidate;
     start = candidate + 1;
   }
   return kNotFound;
 }
 
 }  // namespace
+
+std::size_t countOccurrences(std::string_view text, std::string_view pattern, std::size_t anchor) {
+  std::size_t count = 0;
+  for (std::size_t at = findFrom(text, pattern, anchor, 0); at != kNotFound;
+       at = findFrom(text, pattern, anchor, at + pattern.size())) {
+    ++count;
+  }
+  return count;
+}
 
 ForwardSearch::ForwardSearch(std::string_view text, std::string_view pattern, std::size_t anchor)
     : text_(text), pattern_(pattern), anchor_(anchor) {}
@@ -68,13 +79,23 @@ void CloserIndex::build() {
 
 std::size_t CloserIndex::next(std::string_view name, std::size_t position) {
   if (!built_) build();
-  const auto found =
-      std::lower_bound(closers_.begin(), closers_.end(), std::make_pair(name, position),
-                       [](const auto& a, const auto& b) {
-                         return a.first < b.first || (a.first == b.first && a.second < b.second);
-                       });
-  if (found == closers_.end() || found->first != name) return kNotFound;
-  return found->second;
+  if (closers_.empty()) return kNotFound;
+  auto asked = asked_.find(name);
+  if (asked == asked_.end()) {
+    // The first question for a name finds its closers by binary search; later
+    // ones walk on from where the last stopped.
+    const auto byName = [](const auto& closer, std::string_view key) { return closer.first < key; };
+    const auto first = std::lower_bound(closers_.begin(), closers_.end(), name, byName);
+    auto last = first;
+    while (last != closers_.end() && last->first == name) ++last;
+    asked = asked_
+                .emplace(name, Range{static_cast<std::size_t>(first - closers_.begin()),
+                                     static_cast<std::size_t>(last - closers_.begin())})
+                .first;
+  }
+  Range& range = asked->second;
+  while (range.cursor < range.end && closers_[range.cursor].second < position) ++range.cursor;
+  return range.cursor < range.end ? closers_[range.cursor].second : kNotFound;
 }
 
 }  // namespace tagwright::reader

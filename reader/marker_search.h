@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,9 @@
 namespace tagwright::reader {
 
 constexpr std::size_t kNotFound = std::string_view::npos;
+
+// Occurrences of `pattern` in `text` (looked for as ForwardSearch does).
+std::size_t countOccurrences(std::string_view text, std::string_view pattern, std::size_t anchor);
 
 // First occurrence of `pattern` at or after a position, for positions that
 // never decrease from one call to the next. `anchor` is the index in `pattern`
@@ -34,7 +38,7 @@ class ForwardSearch {
 };
 
 // Every closer ("{/dede:NAME}") of a text by NAME, built in one pass when
-// first asked.
+// first asked. Positions asked for one name must never decrease.
 class CloserIndex {
  public:
   CloserIndex(std::string_view text, const Markers& markers);
@@ -43,12 +47,19 @@ class CloserIndex {
   std::size_t next(std::string_view name, std::size_t position);
 
  private:
+  // The closers of one name in `closers_`, and the first not yet passed.
+  struct Range {
+    std::size_t cursor;
+    std::size_t end;
+  };
+
   void build();
 
   std::string_view text_;
   const Markers& markers_;
   bool built_ = false;
   std::vector<std::pair<std::string_view, std::size_t>> closers_;  // by name, then position
+  std::unordered_map<std::string_view, Range> asked_;              // names asked so far
 };
 
 }  // namespace tagwright::reader

@@ -46,6 +46,7 @@ Stop readLevel(std::string_view text, const Markers& markers, Take take) {
   ForwardSearch starts(text, markers.start, 0);
   ForwardSearch slashEnds(text, markers.slashEnd, 1);
   CloserIndex closers(text, markers);
+  std::string scratch;
 
   // `i` follows the CMS's loop variable: after a tag it is the tag's end, the
   // loop steps it by one and the next search starts one byte back.
@@ -102,7 +103,8 @@ Stop readLevel(std::string_view text, const Markers& markers, Take take) {
       if (text[close - 1] != '\\') break;
       ++close;
     }
-    ParsedAttributes parsed = parseAttributeText(text.substr(nameStart, close - nameStart));
+    ParsedAttributes parsed =
+        parseAttributeText(text.substr(nameStart, close - nameStart), scratch);
     if (parsed.tagName.empty()) continue;
 
     LevelTag tag;
@@ -121,12 +123,21 @@ Stop readLevel(std::string_view text, const Markers& markers, Take take) {
   return stop;
 }
 
+// Room for the tags of `text`: at most one per start marker, and no more than
+// the shortest registered tag (start, one byte of name, "/}") fits.
+std::size_t expectedTags(std::string_view text, const Markers& markers) {
+  const std::size_t shortest = markers.start.size() + 1 + markers.slashEnd.size();
+  return std::min(countOccurrences(text, markers.start, 0), text.size() / shortest + 1);
+}
+
 // The [field:] tags a block reads: its inner text trimmed as PHP does, read
 // with the field markers. Offsets are moved into the whole template.
 void readFields(std::string_view inner, ReadTag& tag) {
   if (inner.empty()) return;
   const std::string_view trimmed = phpTrim(inner);
   const std::size_t base = tag.innerStart + static_cast<std::size_t>(trimmed.data() - inner.data());
+  if (trimmed.size() <= kFieldMarkers.start.size() + kShortSourceSlack) return;
+  tag.fields.reserve(expectedTags(trimmed, kFieldMarkers));
   const Stop stop = readLevel(trimmed, kFieldMarkers, [&tag, base](LevelTag&& field) {
     FieldTag out;
     out.name = std::move(field.name);
@@ -144,6 +155,7 @@ void readFields(std::string_view inner, ReadTag& tag) {
 
 ReadResult readTemplate(std::string_view source) {
   ReadResult result;
+  result.tags.reserve(expectedTags(source, kDedeMarkers));
   const Stop stop = readLevel(source, kDedeMarkers, [&result](LevelTag&& read) {
     ReadTag& tag = result.tags.emplace_back();
     tag.name = std::move(read.name);
