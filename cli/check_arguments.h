@@ -7,12 +7,11 @@
 
 #include "charset/charset.h"
 #include "check/checker.h"
+#include "cli/check_report.h"
 #include "cli/console.h"
 #include "cli/user_language.h"
 
 namespace tagwright::cli {
-
-enum class ReportFormat { text, json, sarif };
 
 struct CheckArguments {
   std::optional<charset::Charset> charset;  // none: auto, per file

@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <system_error>
 
 #include "cli/check_arguments.h"
 #include "cli/check_report.h"
 #include "cli/input_file.h"
-#include "cli/sarif_log.h"
 #include "cli/template_files.h"
 #include "cli/text_position.h"
 
@@ -65,11 +65,12 @@ int runCheck(const Arguments& arguments, Console& console) {
     return kExitDone;
   }
   const Language language = parsed.language.value_or(languageFromLocale(environmentValue));
+  const std::unique_ptr<FindingReport> report =
+      makeReport(parsed.format, console.out, language, workingFolder());
 
   bool unreadable = false;
   std::size_t files = 0;
   std::size_t findingCount = 0;
-  std::vector<ReportedFinding> kept;  // for JSON and SARIF, written at the end
   std::string bytes;
   for (const std::string& argument : parsed.paths) {
     std::vector<TemplateFile> templates;
@@ -83,30 +84,13 @@ int runCheck(const Arguments& arguments, Console& console) {
         unreadable = true;
         continue;
       }
-      std::vector<ReportedFinding> found = checkOne(file, bytes, parsed, language);
+      const std::vector<ReportedFinding> found = checkOne(file, bytes, parsed, language);
       ++files;
       findingCount += found.size();
-      if (parsed.format == ReportFormat::text) {
-        for (const ReportedFinding& finding : found) writeTextFinding(console.out, finding);
-      } else {
-        std::move(found.begin(), found.end(), std::back_inserter(kept));
-      }
+      for (const ReportedFinding& finding : found) report->add(finding);
     }
   }
-  // The largest template's bytes are not kept while the report is written.
-  std::string().swap(bytes);
-
-  switch (parsed.format) {
-    case ReportFormat::text:
-      writeTextSummary(console.out, findingCount, files, language);
-      break;
-    case ReportFormat::json:
-      writeJsonReport(console.out, kept, files);
-      break;
-    case ReportFormat::sarif:
-      writeSarifLog(console.out, kept, language, workingFolder());
-      break;
-  }
+  report->finish(findingCount, files);
   if (unreadable) return kExitUsage;
   return findingCount > 0 ? kExitFindings : kExitDone;
 }

@@ -1,16 +1,19 @@
 // What `check` prints: one finding a line with a summary (text), a JSON
-// object, or a SARIF 2.1.0 log.
+// object, or a SARIF 2.1.0 log. Findings are written as they come, file by
+// file, so that a report never holds more than one file's findings.
 #pragma once
 
 #include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "check/checker.h"
 #include "cli/user_language.h"
 
 namespace tagwright::cli {
+
+enum class ReportFormat { text, json, sarif };
 
 // A finding placed in its file, its message in the chosen language (UTF-8).
 struct ReportedFinding {
@@ -22,19 +25,23 @@ struct ReportedFinding {
   std::string message;
 };
 
+class FindingReport {
+ public:
+  virtual ~FindingReport() = default;
+  virtual void add(const ReportedFinding& finding) = 0;
+  // After the last finding: `files` templates were checked.
+  virtual void finish(std::size_t findings, std::size_t files) = 0;
+};
+
+// text: PATH:LINE:COLUMN: SEVERITY: MESSAGE [RULE-ID], then "N findings in M
+// files" in the chosen language. json: {"findings": [{"path", "line",
+// "column", "offset", "severity", "rule", "message"}], "files": M}, one
+// finding a line. sarif: see sarif_log.h. `workingFolder` is where SARIF
+// artifact URIs are relative to.
+std::unique_ptr<FindingReport> makeReport(ReportFormat format, std::ostream& out, Language language,
+                                          const std::string& workingFolder);
+
 // "error" or "warning".
 const char* severityName(check::Severity severity);
-
-// PATH:LINE:COLUMN: SEVERITY: MESSAGE [RULE-ID], one line.
-void writeTextFinding(std::ostream& out, const ReportedFinding& finding);
-
-// "N findings in M files", in the chosen language.
-void writeTextSummary(std::ostream& out, std::size_t findings, std::size_t files,
-                      Language language);
-
-// {"findings": [{"path", "line", "column", "offset", "severity", "rule",
-// "message"}], "files": M}
-void writeJsonReport(std::ostream& out, const std::vector<ReportedFinding>& findings,
-                     std::size_t files);
 
 }  // namespace tagwright::cli

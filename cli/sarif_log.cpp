@@ -1,16 +1,14 @@
 #include "cli/sarif_log.h"
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
-#include <ostream>
 #include <system_error>
 
 #include "check/checker.h"
+#include "cli/json_stream.h"
 
 namespace tagwright::cli {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
 
 namespace {
 
@@ -56,6 +54,54 @@ std::size_t ruleIndex(const std::vector<check::RuleInfo>& rules, const check::Ru
   return index;
 }
 
+Json sarifLog(Language language) {
+  Json descriptors = Json::array();
+  for (const check::RuleInfo& rule : check::allRules()) {
+    descriptors.push_back(ruleDescriptor(rule, language));
+  }
+  return {
+      {"$schema", kSchema},
+      {"version", "2.1.0"},
+      {"runs",
+       Json::array({{
+           {"tool",
+            {{"driver",
+              {{"name", "tagwright-cli"}, {"version", "1.0"}, {"rules", std::move(descriptors)}}}}},
+           {"columnKind", "unicodeCodePoints"},
+           {"results", Json::array()},
+       }})},
+  };
+}
+
+class SarifReport final : public FindingReport {
+ public:
+  SarifReport(std::ostream& out, Language language, std::string workingFolder)
+      : language_(language),
+        workingFolder_(std::move(workingFolder)),
+        stream_(out, sarifLog(language), Json::json_pointer("/runs/0/results")) {}
+
+  void add(const ReportedFinding& finding) override {
+    Json region = {{"startLine", finding.line}, {"startColumn", finding.column}};
+    Json location = {{"physicalLocation",
+                      {{"artifactLocation", {{"uri", artifactUri(finding.path, workingFolder_)}}},
+                       {"region", std::move(region)}}}};
+    stream_.add({
+        {"ruleId", std::string(finding.rule->id)},
+        {"ruleIndex", ruleIndex(check::allRules(), *finding.rule)},
+        {"level", sarifLevel(finding.rule->severity)},
+        {"message", {{"text", finding.message}}},
+        {"locations", Json::array({std::move(location)})},
+    });
+  }
+
+  void finish(std::size_t, std::size_t) override { stream_.finish(sarifLog(language_)); }
+
+ private:
+  Language language_;
+  std::string workingFolder_;
+  JsonArrayStream stream_;
+};
+
 }  // namespace
 
 std::string artifactUri(const std::string& path, const std::string& workingFolder) {
@@ -72,40 +118,9 @@ std::string artifactUri(const std::string& path, const std::string& workingFolde
   return percentEncode(relative.generic_u8string());
 }
 
-void writeSarifLog(std::ostream& out, const std::vector<ReportedFinding>& findings,
-                   Language language, const std::string& workingFolder) {
-  const std::vector<check::RuleInfo>& rules = check::allRules();
-  Json descriptors = Json::array();
-  for (const check::RuleInfo& rule : rules) descriptors.push_back(ruleDescriptor(rule, language));
-
-  Json results = Json::array();
-  for (const ReportedFinding& finding : findings) {
-    Json region = {{"startLine", finding.line}, {"startColumn", finding.column}};
-    Json location = {{"physicalLocation",
-                      {{"artifactLocation", {{"uri", artifactUri(finding.path, workingFolder)}}},
-                       {"region", std::move(region)}}}};
-    results.push_back({
-        {"ruleId", std::string(finding.rule->id)},
-        {"ruleIndex", ruleIndex(rules, *finding.rule)},
-        {"level", sarifLevel(finding.rule->severity)},
-        {"message", {{"text", finding.message}}},
-        {"locations", Json::array({std::move(location)})},
-    });
-  }
-
-  const Json log = {
-      {"$schema", kSchema},
-      {"version", "2.1.0"},
-      {"runs",
-       Json::array({{
-           {"tool",
-            {{"driver",
-              {{"name", "tagwright-cli"}, {"version", "1.0"}, {"rules", std::move(descriptors)}}}}},
-           {"columnKind", "unicodeCodePoints"},
-           {"results", std::move(results)},
-       }})},
-  };
-  out << log.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+std::unique_ptr<FindingReport> makeSarifReport(std::ostream& out, Language language,
+                                               const std::string& workingFolder) {
+  return std::make_unique<SarifReport>(out, language, workingFolder);
 }
 
 }  // namespace tagwright::cli

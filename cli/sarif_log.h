@@ -3,8 +3,8 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "cli/check_report.h"
 #include "cli/user_language.h"
@@ -18,8 +18,9 @@ namespace tagwright::cli {
 std::string artifactUri(const std::string& path, const std::string& workingFolder);
 
 // One run of tagwright-cli: every rule in tool.driver.rules, one result per
-// finding with its rule, level, message and physical location.
-void writeSarifLog(std::ostream& out, const std::vector<ReportedFinding>& findings,
-                   Language language, const std::string& workingFolder);
+// finding with its rule, level, message and physical location (artifact URI,
+// start line and column; columns count characters).
+std::unique_ptr<FindingReport> makeSarifReport(std::ostream& out, Language language,
+                                               const std::string& workingFolder);
 
 }  // namespace tagwright::cli
