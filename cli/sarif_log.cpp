@@ -76,9 +76,9 @@ Json sarifLog(Language language) {
 class SarifReport final : public FindingReport {
  public:
   SarifReport(std::ostream& out, Language language, std::string workingFolder)
-      : language_(language),
+      : log_(sarifLog(language)),
         workingFolder_(std::move(workingFolder)),
-        stream_(out, sarifLog(language), Json::json_pointer("/runs/0/results")) {}
+        stream_(out, log_, Json::json_pointer("/runs/0/results")) {}
 
   void add(const ReportedFinding& finding) override {
     Json region = {{"startLine", finding.line}, {"startColumn", finding.column}};
@@ -94,10 +94,10 @@ class SarifReport final : public FindingReport {
     });
   }
 
-  void finish(std::size_t, std::size_t) override { stream_.finish(sarifLog(language_)); }
+  void finish(std::size_t, std::size_t) override { stream_.finish(std::move(log_)); }
 
  private:
-  Language language_;
+  Json log_;
   std::string workingFolder_;
   JsonArrayStream stream_;
 };

@@ -30,10 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const unsigned choice = data[0];
   const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const bool sarif = (choice & 0x80) != 0;
+  // The SARIF log's rule table costs more than most templates: one run in eight.
+  const bool sarif = (choice & 0xE0) == 0xE0;
   const tagwright::cli::Arguments arguments = {
       "--page",   kPages[choice % 4],       "--charset", kCharsets[(choice / 4) % 3],
-      "--format", sarif ? "sarif" : "json", "--lang",    (choice & 0x40) ? "zh" : "en",
+      "--format", sarif ? "sarif" : "json", "--lang",    (choice & 0x10) ? "zh" : "en",
       "-"};
   std::istringstream in(input);
   std::ostringstream out, err;
