@@ -12,10 +12,27 @@ namespace {
 // Containers inside containers are checked this deep.
 constexpr int kMaxDepth = 16;
 
-void checkText(std::string_view text, std::size_t base, PageKind page, charset::Charset cs,
-               std::vector<Finding>& out, int depth) {
+// The engines that may render a template of kind `page` holding the tags of
+// `read`. On a page of a known kind, a tag only DedeTemplate renders tells a
+// DedeTemplate page (the CMS's custom-form lists are list_diyform*.htm), and
+// its absence a page of the CMS's own page engines.
+unsigned pageEngines(PageKind page, const reader::ReadResult& read) {
+  unsigned engines = enginesOf(page);
+  if (page == PageKind::other) return engines;
+  bool templateOnly = std::any_of(read.tags.begin(), read.tags.end(), [](const reader::ReadTag& t) {
+    const TagSpec* spec = findTag(t.name);
+    return spec != nullptr && (spec->engines & ~kTemplateEngine) == 0;
+  });
+  if (!templateOnly) return engines & ~kTemplateEngine;
+  return (engines & kTemplateEngine) != 0 ? kTemplateEngine : engines;
+}
+
+void checkText(std::string_view text, std::size_t base, PageKind page, unsigned engines,
+               charset::Charset cs, std::vector<Finding>& out, int depth,
+               std::string_view replacedFields) {
   reader::ReadResult read = reader::readTemplate(text);
-  Context c{text, base, read, page, cs, out, depth > 0, {}, {}, {}};
+  if (depth == 0) engines = pageEngines(page, read);
+  Context c{text, base, read, page, cs, out, depth > 0, {}, {}, {}, replacedFields, engines};
   c.layouts.reserve(read.tags.size());
   c.attributes.reserve(read.tags.size());
   for (const reader::ReadTag& tag : read.tags) {
@@ -36,7 +53,8 @@ void checkText(std::string_view text, std::size_t base, PageKind page, charset::
     std::size_t begin = 0;
     std::size_t end = 0;
     trimmedInner(text, t, begin, end);
-    checkText(text.substr(begin, end - begin), base + begin, page, cs, out, depth + 1);
+    checkText(text.substr(begin, end - begin), base + begin, page, engines, cs, out, depth + 1,
+              spec->replacedFields);
   }
 }
 
@@ -45,7 +63,7 @@ void checkText(std::string_view text, std::size_t base, PageKind page, charset::
 std::vector<Finding> checkTemplate(std::string_view bytes, PageKind page,
                                    charset::Charset charset) {
   std::vector<Finding> findings;
-  checkText(bytes, 0, page, charset, findings, 0);
+  checkText(bytes, 0, page, 0, charset, findings, 0, {});
   const RuleInfo* first = allRules().data();
   std::stable_sort(findings.begin(), findings.end(), [&](const Finding& a, const Finding& b) {
     if (a.offset != b.offset) return a.offset < b.offset;

@@ -28,6 +28,11 @@ struct Context {
   std::vector<TagLayout> layouts;
   std::vector<AttributeText> attributes;
   std::vector<Site> sites;
+  // For a container's inner template: the [field:] names its library
+  // replaces itself ('|'-separated).
+  std::string_view replacedFields = {};
+  // The engines that may render the template (see pageEngines).
+  unsigned engines = 0;
 
   // Adds a finding of rule `id` at `offset` in `text`.
   void report(std::string_view id, std::size_t offset, std::string zh, std::string en) const;

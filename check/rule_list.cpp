@@ -86,6 +86,9 @@ const Rule kRules[] = {
     {{"raw-tag-text", Severity::error, "标签文字没有被 CMS 解析：原样输出到页面",
       "Tag text the CMS does not read: it reaches the page raw"},
      checkRawTagText},
+    {{"empty-function", Severity::warning, "function 的结果为空：什么也不输出",
+      "function= gives an empty value: nothing prints"},
+     checkEmptyFunction},
 };
 
 }  // namespace

@@ -41,5 +41,6 @@ void checkGbkBackslash(const Context& c);
 void checkFieldNameCase(const Context& c);
 void checkMarkerCase(const Context& c);
 void checkRawTagText(const Context& c);
+void checkEmptyFunction(const Context& c);
 
 }  // namespace tagwright::check

@@ -49,6 +49,9 @@ constexpr Hint kUnreadHints[] = {
     {"arclist", "aid", "near 排序取的是当前文档", "orderby='near' takes the current document"},
     {"channel", "reid", "CMS 用当前栏目的上级覆盖它",
      "the CMS overwrites it with the current column's parent"},
+    {"list", "perpage", "每页条数在列表页取自 pagesize，在搜索页取自网址里的 pagesize",
+     "the count per page comes from pagesize on list pages and from the URL's pagesize on the "
+     "search page"},
 };
 
 // Finds the Chinese and English hint for `attribute` of `tag` (aliases of
@@ -121,15 +124,35 @@ void reportCutValue(const Context& c, std::string_view id, const TagLayout& t,
                 {name, close, value, escaped}));
 }
 
-void scanGbk5c(const Context& c, std::size_t begin, std::size_t end, char close) {
+bool isBlank(char ch) {
+  return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
+}
+
+// True when offset `at` lies in an unquoted value of `attributes`, which a
+// blank ends.
+bool inUnquotedValue(const AttributeText& attributes, std::size_t at) {
+  const AttributeToken* last = nullptr;
+  for (const AttributeToken& t : attributes.tokens) {
+    if (t.hasEquals && t.quote != 0 && t.valueOffset <= at) last = &t;
+  }
+  return last != nullptr && last->quote == ' ';
+}
+
+void scanGbk5c(const Context& c, std::size_t begin, std::size_t end, char close,
+               const AttributeText& attributes) {
   for (std::size_t i = begin; i + 1 < end; ++i) {
     auto b = static_cast<unsigned char>(c.text[i]);
     if (b < 0x81 || b == 0xFF) continue;
     if (c.text[i + 1] == '\\' && i + 2 < c.text.size()) {
       char next = c.text[i + 2];
-      if (next == '\'' || next == '"' || next == close) {
+      // A blank ends an unquoted value unless the trailing blanks are trimmed.
+      std::size_t after = i + 2;
+      while (after < end && isBlank(c.text[after])) ++after;
+      bool blank = isBlank(next) && after < end && inUnquotedValue(attributes, i);
+      if (next == '\'' || next == '"' || next == close || blank) {
         std::string ch = c.show(i, i + 2);
-        std::string delimiter(1, next);
+        std::string delimiter = blank ? std::string("空白") : std::string(1, next);
+        std::string delimiterEn = blank ? std::string("blank") : std::string(1, next);
         c.report(
             "gbk-backslash", i,
             fill(
@@ -137,23 +160,68 @@ void scanGbk5c(const Context& c, std::size_t begin, std::size_t end, char close)
                 {ch, delimiter}),
             fill("'{0}' ends in byte 0x5C, which the CMS reads byte by byte as a backslash: "
                  "the {1} after it ends nothing, and what follows is swallowed into the value",
-                 {ch, delimiter}));
+                 {ch, delimiterEn}));
       }
     }
     ++i;  // the trail byte
   }
 }
 
+// PHP literals whose value is empty(): the CMS evaluates function= as
+// "$DedeFieldValue = EXPR;" and prints nothing for an empty result.
+bool isEmptyLiteral(std::string_view expression) {
+  static constexpr std::string_view kEmpty[] = {"0", "'0'", "\"0\"", "''", "\"\"", "false", "null"};
+  std::string lowered(expression);
+  for (char& ch : lowered) {
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  }
+  return std::find(std::begin(kEmpty), std::end(kEmpty), lowered) != std::end(kEmpty);
+}
+
+void reportEmptyFunction(const Context& c, const reader::Attributes& attributes, std::size_t at,
+                         const std::string& tag) {
+  const std::string* function = reader::findAttribute(attributes, "function");
+  if (function == nullptr || !isEmptyLiteral(*function)) return;
+  std::string value = c.show(*function);
+  c.report(
+      "empty-function", at,
+      fill("{0} 的 function=\"{1}\" 的结果为空：CMS 计算 $DedeFieldValue = {1}; 后什么也不输出",
+           {tag, value}),
+      fill("function=\"{1}\" of {0} gives an empty value: the CMS evaluates "
+           "$DedeFieldValue = {1}; and prints nothing",
+           {tag, value}));
+}
+
 }  // namespace
 
-void checkUnreadAttribute(const Context& c) {
+void checkEmptyFunction(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
     const reader::ReadTag& tag = c.read.tags[k];
     const TagSpec* spec = findTag(tag.name);
-    if (spec == nullptr || spec->disabled) continue;
+    // DedeTemplate compiles function= into code that prints the value as it
+    // is: only where no engine of the page but DedeTagParse's renders the tag.
+    const unsigned here = spec != nullptr ? spec->engines & c.engines : 0;
+    if (here != 0 && (here & kTemplateEngine) == 0) {
+      reportEmptyFunction(c, tag.attributes, c.layouts[k].start, tagText(c, k));
+    }
+    for (const reader::FieldTag& f : tag.fields) {
+      reportEmptyFunction(c, f.attributes, f.start, "[field:" + c.show(f.name) + "]");
+    }
+  }
+}
+
+void checkUnreadAttribute(const Context& c) {
+  const unsigned engines = c.engines;
+  for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
+    const reader::ReadTag& tag = c.read.tags[k];
+    const TagSpec* spec = findTag(tag.name);
+    if (spec == nullptr) continue;
+    // The engines of this page that render the tag and read its attributes.
+    const unsigned here = spec->engines & engines & ~spec->disabledIn;
+    if (here == 0 || (spec->openIn & here) != 0) continue;
     for (const AttributeToken& t : c.attributes[k].tokens) {
       if (!t.hasEquals || !isPlainName(t.name)) continue;
-      const AttributeSpec* attribute = findAttribute(*spec, t.name);
+      const AttributeSpec* attribute = findAttribute(*spec, t.name, here);
       bool unread = attribute == nullptr && spec->attributesComplete;
       bool needsOther = attribute != nullptr && !attribute->needs.empty() &&
                         emptyOrZero(reader::findAttribute(tag.attributes, attribute->needs));
@@ -178,14 +246,42 @@ void checkUnreadAttribute(const Context& c) {
   }
 }
 
+// The attribute `name` of `spec` as read by `engines` when none of them
+// accepts `value`; nullptr when one does (or none reads it).
+const AttributeSpec* refusedBy(const TagSpec& spec, std::string_view name, std::string_view value,
+                               unsigned engines) {
+  const AttributeSpec* refused = nullptr;
+  for (const AttributeSpec* a = findAttribute(spec, name, engines); a != nullptr;
+       a = findAttribute(spec, name, engines, a)) {
+    if (acceptsValue(*a, value)) return nullptr;
+    if (refused == nullptr) refused = a;
+  }
+  return refused;
+}
+
+std::string joined(std::string_view words, std::string_view separator) {
+  std::string out;
+  for (char ch : words) {
+    if (ch == '|') {
+      out += separator;
+    } else {
+      out.push_back(ch);
+    }
+  }
+  return out;
+}
+
 void checkBadValue(const Context& c) {
+  const unsigned engines = c.engines;
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
     const reader::ReadTag& tag = c.read.tags[k];
     const TagSpec* spec = findTag(tag.name);
     if (spec == nullptr) continue;
+    const unsigned here = spec->engines & engines;
+    if (here == 0 || (spec->openIn & here) != 0) continue;
     for (const reader::Attribute& a : tag.attributes) {
-      const AttributeSpec* attribute = findAttribute(*spec, a.name);
-      if (attribute == nullptr || acceptsValue(*attribute, a.value)) continue;
+      const AttributeSpec* attribute = refusedBy(*spec, a.name, a.value, here);
+      if (attribute == nullptr) continue;
       if (a.value.find_first_of("'\"=") != std::string::npos) continue;  // a malformed text
       const AttributeToken* token = lastToken(c.attributes[k], a.name);
       std::size_t at = token != nullptr ? token->nameOffset : c.layouts[k].start;
@@ -196,6 +292,9 @@ void checkBadValue(const Context& c) {
       if ((a.name == "orderby" || a.name == "sort") && (a.value == "desc" || a.value == "asc")) {
         hintZh = "；升降序由 orderway 决定";
         hintEn = "; the direction is set by orderway";
+      } else if (attribute->check == ValueCheck::wordsIn) {
+        hintZh = "；它认得的项：" + joined(attribute->accepted, "、");
+        hintEn = "; the items it knows: " + joined(attribute->accepted, ", ");
       }
       c.report("bad-value", at,
                fill("{0}='{1}'：这个值{2}{3}", {name, value, attribute->otherwiseZh, hintZh}),
@@ -343,10 +442,11 @@ void checkGbkBackslash(const Context& c) {
   if (c.charset != charset::Charset::gbk) return;
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
     const TagLayout& t = c.layouts[k];
-    scanGbk5c(c, t.attributeBegin, t.attributeEnd, '}');
+    scanGbk5c(c, t.attributeBegin, t.attributeEnd, '}', c.attributes[k]);
     for (const reader::FieldTag& f : c.read.tags[k].fields) {
       TagLayout ft = layoutOf(c.text, f.start, f.end, kFieldSyntax);
-      scanGbk5c(c, ft.attributeBegin, ft.attributeEnd, ']');
+      AttributeText attributes = readAttributeText(c.text, ft.attributeBegin, ft.attributeEnd);
+      scanGbk5c(c, ft.attributeBegin, ft.attributeEnd, ']', attributes);
     }
   }
 }

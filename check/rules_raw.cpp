@@ -4,6 +4,7 @@
 
 #include "check/context.h"
 #include "check/rule_list.h"
+#include "check/tag_table.h"
 
 namespace tagwright::check {
 namespace {
@@ -27,6 +28,31 @@ std::string blockText(const Context& c, const Site& s) {
   return "{dede:" + c.show(c.layouts[s.tag].writtenName) + "}";
 }
 
+bool isPhpBlank(char ch) {
+  return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\x0B';
+}
+
+// True when the [field:] tag at `at` is one its container replaces itself:
+// the library looks for "[field:NAME" and then slashes or blanks up to "]",
+// ignoring case.
+bool replacedByContainer(const Context& c, std::size_t at) {
+  std::string_view names = c.replacedFields;
+  std::size_t from = at + kFieldSyntax.start.size();
+  while (!names.empty()) {
+    std::size_t bar = names.find('|');
+    std::string_view name = names.substr(0, bar);
+    names = bar == std::string_view::npos ? std::string_view() : names.substr(bar + 1);
+    if (c.text.size() - from < name.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < name.size() && same; ++i) same = lower(c.text[from + i]) == name[i];
+    if (!same) continue;
+    std::size_t i = from + name.size();
+    while (i < c.text.size() && (c.text[i] == '/' || isPhpBlank(c.text[i]))) ++i;
+    if (i < c.text.size() && c.text[i] == ']') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void checkAttributeTextTooLong(const Context& c) {
@@ -45,8 +71,13 @@ void checkAttributeTextTooLong(const Context& c) {
 }
 
 void checkFieldOutsideBlock(const Context& c) {
+  // A text holding no {dede:} tag at all may be a block's pattern, such as
+  // the CMS's system templates that libraries load as their default inner
+  // text: the block reads its [field:] tags.
+  if (!c.insideContainer && c.read.tags.empty()) return;
   for (const Site& s : c.sites) {
     if (s.marker != Marker::field || s.place != Place::outside) continue;
+    if (replacedByContainer(c, s.offset)) continue;
     std::string field = startText(c, s.offset, kFieldSyntax);
     c.report("field-outside-block", s.offset,
              fill("{0} 不在任何块标签（如 {dede:arclist}）的内部文字里：CMS 不解析它，原样输出",
@@ -141,6 +172,8 @@ void checkRawTagText(const Context& c) {
     } else if (s.marker == Marker::closer &&
                (s.place == Place::outside || s.place == Place::inBlock)) {
       if (s.place == Place::inBlock && holdsTag[s.tag]) continue;
+      const TagSpec* spec = findTag(writtenNameAt(c.text, s.offset, kCloserSyntax));
+      if (spec != nullptr && !readByTagParse(*spec, c.engines)) continue;
       zh = "没有与之对应的开始标签";
       en = "no open tag matches it";
     } else {

@@ -73,6 +73,9 @@ void forEachUnclosed(const Context& c, Unclosed wanted, Report report) {
   for (std::size_t k = 0; k < c.layouts.size(); ++k) {
     const TagLayout& t = c.layouts[k];
     const TagSpec* spec = findTag(c.read.tags[k].name);
+    // Where only DedeTemplate renders the tag, its own reader finds the end
+    // (a name stops at '.', so {dede:array.x} ends at {/dede:array}).
+    if (spec != nullptr && !readByTagParse(*spec, c.engines)) continue;
     std::size_t at = 0;
     std::size_t end = 0;
     if (classify(c, t, spec, kDedeSyntax, at, end) == wanted) report(t, kDedeSyntax, at, end);

@@ -12,20 +12,6 @@ std::string tagText(const Context& c, std::size_t k) {
   return "{dede:" + c.show(c.layouts[k].writtenName) + "}";
 }
 
-unsigned pageBit(PageKind page) {
-  switch (page) {
-    case PageKind::home:
-      return kOnHome;
-    case PageKind::list:
-      return kOnList;
-    case PageKind::article:
-      return kOnArticle;
-    case PageKind::other:
-      break;
-  }
-  return 0;
-}
-
 struct PageWords {
   const char* zh;
   const char* en;
@@ -45,22 +31,6 @@ PageWords pageWords(PageKind page) {
   return {"", ""};
 }
 
-std::string whereWorksZh(unsigned pages) {
-  std::string out;
-  if (pages & kOnHome) out += "首页";
-  if (pages & kOnList) out += out.empty() ? "列表页" : "、列表页";
-  if (pages & kOnArticle) out += out.empty() ? "文章页" : "、文章页";
-  return out;
-}
-
-std::string whereWorksEn(unsigned pages) {
-  std::string out;
-  if (pages & kOnHome) out += "home";
-  if (pages & kOnList) out += out.empty() ? "list" : " and list";
-  if (pages & kOnArticle) out += out.empty() ? "article" : " and article";
-  return out + " templates";
-}
-
 }  // namespace
 
 void checkUnknownTag(const Context& c) {
@@ -68,6 +38,16 @@ void checkUnknownTag(const Context& c) {
     const std::string& name = c.read.tags[k].name;
     if (findTag(name) != nullptr) continue;
     std::string shown = c.show(name);
+    if ((c.engines & kTemplateEngine) != 0) {
+      c.report("unknown-tag", c.layouts[k].start,
+               fill("CMS 没有 {0} 标签（没有 include/taglib/{0}.lib.php，也没有 "
+                    "include/tpllib/plus_{0}.php）：它所在之处什么也不输出",
+                    {shown}),
+               fill("The CMS has no tag {0} (neither include/taglib/{0}.lib.php nor "
+                    "include/tpllib/plus_{0}.php): nothing prints in its place",
+                    {shown}));
+      continue;
+    }
     c.report("unknown-tag", c.layouts[k].start,
              fill("CMS 没有 {0} 标签（include/taglib/ 下没有 {0}.lib.php）：它所在之处什么也不输出",
                   {shown}),
@@ -80,7 +60,10 @@ void checkUnknownTag(const Context& c) {
 void checkDisabledTag(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
     const TagSpec* spec = findTag(c.read.tags[k].name);
-    if (spec == nullptr || !spec->disabled) continue;
+    if (spec == nullptr) continue;
+    // Only where every engine of the page that renders the tag skips it.
+    unsigned here = spec->engines & c.engines;
+    if (here == 0 || (here & ~spec->disabledIn) != 0) continue;
     std::string tag = tagText(c, k);
     c.report("disabled-tag", c.layouts[k].start,
              fill("{0} 在默认安装中被禁用（$cfg_disable_tags）：CMS 跳过它，什么也不输出", {tag}),
@@ -91,20 +74,20 @@ void checkDisabledTag(const Context& c) {
 }
 
 void checkWrongPage(const Context& c) {
-  unsigned bit = pageBit(c.page);
-  if (bit == 0) return;
+  if (c.page == PageKind::other) return;
+  unsigned engines = c.engines;
   PageWords words = pageWords(c.page);
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
     const reader::ReadTag& tag = c.read.tags[k];
     const TagSpec* spec = findTag(tag.name);
     if (spec == nullptr) continue;
-    if ((spec->pages & bit) == 0) {
+    if ((spec->engines & engines) == 0) {
       std::string shown = tagText(c, k);
       c.report("wrong-page", c.layouts[k].start,
-               fill("{0} 在{1}里什么也不输出：它只在{2}里起作用",
-                    {shown, words.zh, whereWorksZh(spec->pages)}),
-               fill("{0} yields nothing in {1}: it works only in {2}",
-                    {shown, words.en, whereWorksEn(spec->pages)}));
+               fill("{0} 在{1}里什么也不输出：只有{2}的引擎解析它",
+                    {shown, words.zh, enginesZh(spec->engines)}),
+               fill("{0} yields nothing in {1}: only the engines of {2} render it",
+                    {shown, words.en, enginesEn(spec->engines)}));
       continue;
     }
     // On the home page there is no current column to take the children of

@@ -105,7 +105,7 @@ class UnreadWalker {
 
 bool readsFields(const reader::ReadTag& tag) {
   const TagSpec* spec = findTag(tag.name);
-  return spec != nullptr && spec->kind == TagKind::block && !spec->disabled;
+  return spec != nullptr && spec->kind == TagKind::block;
 }
 
 // The [field:] reading of a block's inner text.
@@ -154,7 +154,7 @@ void classifyFields(std::string_view text, const reader::ReadTag& tag, const Tag
 Place innerPlace(const reader::ReadTag& tag, const TagLayout& layout) {
   if (layout.slashEnd && layout.closeFound) return Place::swallowed;
   const TagSpec* spec = findTag(tag.name);
-  if (spec == nullptr || spec->disabled) return Place::inOtherInner;
+  if (spec == nullptr) return Place::inOtherInner;
   if (spec->kind == TagKind::container) return Place::inContainer;
   if (spec->kind == TagKind::block) return Place::inBlock;
   return Place::inOtherInner;

@@ -15,6 +15,15 @@ constexpr std::string_view kQueryFailsEn =
     "goes into the query, which fails: the tag prints nothing";
 constexpr std::string_view kBlankFlagZh = "带空白的项不会匹配任何文档";
 constexpr std::string_view kBlankFlagEn = "an item with a blank in it matches no document";
+constexpr std::string_view kDefaultZh = "不是数字，被当作默认值";
+constexpr std::string_view kDefaultEn = "is no number and is taken as the default";
+constexpr std::string_view kNoItemZh = "里有不认识的项：它什么也不显示";
+constexpr std::string_view kNoItemEn = "holds an item the CMS does not know: it shows nothing";
+
+// Libraries of include/taglib run by every engine that runs MakeOneTag.
+constexpr unsigned kLib = kTagLibEngines;
+// Only DedeTemplate, whose reader differs from DedeTagParse.
+constexpr unsigned kTpl = kTemplateEngine;
 
 AttributeSpec orderway() {
   return {"orderway", "desc", ValueCheck::oneOf, "|asc|desc", true, kQueryFailsZh, kQueryFailsEn};
@@ -24,6 +33,17 @@ AttributeSpec flagList(std::string_view name) {
 }
 AttributeSpec plain(std::string_view name, std::string_view defaultValue = {}) {
   return {name, defaultValue};
+}
+// An attribute only some of the engines that render its tag read.
+AttributeSpec readBy(unsigned engines, AttributeSpec attribute) {
+  attribute.engines = engines;
+  return attribute;
+}
+AttributeSpec digits(std::string_view name, std::string_view defaultValue) {
+  return {name, defaultValue, ValueCheck::digits, {}, false, kDefaultZh, kDefaultEn};
+}
+AttributeSpec pageItems(unsigned engines, std::string_view words) {
+  return {"listitem", "", ValueCheck::wordsIn, words, true, kNoItemZh, kNoItemEn, {}, engines};
 }
 
 std::vector<AttributeSpec> arclistAttributes() {
@@ -67,17 +87,31 @@ std::vector<AttributeSpec> arclistAttributes() {
 }
 
 TagSpec arclistAlias(std::string_view name) {
-  return {name, TagKind::block, kOnAllPages, true, arclistAttributes(), false, "arclist"};
+  return {name, TagKind::block, kLib, true, arclistAttributes(), 0, "arclist"};
 }
 
-// Libraries whose attributes are not all listed: any attribute is taken as read.
-TagSpec openTag(std::string_view name, TagKind kind) {
-  return {name, kind, kOnAllPages, false, {}};
+// Tags whose attributes are not all listed: any attribute is taken as read.
+TagSpec openTag(std::string_view name, TagKind kind, unsigned engines = kLib) {
+  return {name, kind, engines, false, {}};
+}
+
+// DedeTemplate's own tags; names such as array2 or value1 work too.
+TagSpec templateTag(std::string_view name, TagKind kind, bool numbered = false) {
+  TagSpec tag{name, kind, kTpl, false, {}};
+  tag.numbered = numbered;
+  return tag;
+}
+
+// Message windows fill any tag named after a global variable; these are the
+// ones the stock window template uses.
+TagSpec windowTag(std::string_view name) {
+  return {name, TagKind::single, kWindowEngine, true, {}};
 }
 
 std::vector<TagSpec> makeTable() {
+  constexpr unsigned kLists = kListEngine | kFreeListEngine;
   std::vector<TagSpec> tags = {
-      {"arclist", TagKind::block, kOnAllPages, true, arclistAttributes()},
+      {"arclist", TagKind::block, kLib, true, arclistAttributes()},
       arclistAlias("artlist"),
       arclistAlias("likeart"),
       arclistAlias("hotart"),
@@ -86,28 +120,38 @@ std::vector<TagSpec> makeTable() {
       arclistAlias("coolart"),
       arclistAlias("specart"),
       arclistAlias("autolist"),
+      // The search page reads only the sizes; the order and the count per
+      // page come from the query there.
       {"list",
        TagKind::block,
-       kOnList,
+       kListEngine | kSearchEngine,
        true,
        {
-           plain("pagesize", "20"),
+           readBy(kListEngine, plain("pagesize", "20")),
            plain("col", "1"),
            plain("titlelen", "100"),
            plain("infolen", "250"),
            plain("imgwidth", "120"),
            plain("imgheight", "120"),
-           {"orderby", "default", ValueCheck::oneOf,
-            "|default|sortrank|pubdate|senddate|id|hot|click|lastpost|weight", true, kSortrankZh,
-            kSortrankEn},
-           orderway(),
+           readBy(kListEngine, {"orderby", "default", ValueCheck::oneOf,
+                                "|default|sortrank|pubdate|senddate|id|hot|click|lastpost|weight",
+                                true, kSortrankZh, kSortrankEn}),
+           readBy(kListEngine, orderway()),
            plain("tablewidth", "100"),
        }},
-      {"pagelist", TagKind::single, kOnList, true, {plain("listsize", "3"), plain("listitem")}},
-      {"page", TagKind::single, kOnList, true, {plain("pagesize", "20")}},
+      {"pagelist",
+       TagKind::single,
+       kLists | kSearchEngine | kTpl,
+       true,
+       {
+           digits("listsize", "3"),
+           pageItems(kLists, "index|pre|pageno|next|end|option|info"),
+           pageItems(kTpl, "index|pre|pageno|next|end|form|info"),
+       }},
+      {"page", TagKind::single, kListEngine, true, {plain("pagesize", "20")}},
       {"channel",
        TagKind::block,
-       kOnAllPages,
+       kLib | kSearchEngine | kTpl,
        true,
        {
            plain("typeid", "0"),
@@ -120,42 +164,49 @@ std::vector<TagSpec> makeTable() {
        }},
       {"channelartlist",
        TagKind::container,
-       kOnAllPages,
+       kLib,
        true,
        {plain("typeid", "0"), plain("notypeid", "0"), plain("row", "20"), plain("cacheid")}},
+      // Its inner text is read for flink tags; the library itself replaces
+      // [field:id/] and [field:typename/] in it. type='dedecms' adds the
+      // CMS's own link type.
       {"flinktype",
        TagKind::container,
-       kOnAllPages,
+       kLib,
        true,
-       {plain("row", "24"), plain("titlelen", "24")}},
-      {"sql", TagKind::block, kOnAllPages, true, {plain("sql", "appname"), plain("appname")}},
-      {"type", TagKind::block, kOnAllPages, true, {plain("typeid", "0")}},
+       {plain("row", "24"), plain("titlelen", "24"), plain("type")},
+       0,
+       {},
+       0,
+       "id|typename"},
+      {"sql", TagKind::block, kLib, true, {plain("sql", "appname"), plain("appname")}},
+      {"type", TagKind::block, kLib, true, {plain("typeid", "0")}},
       // The page's own fields; custom field types read further attributes.
       {"field",
        TagKind::single,
-       kOnAllPages,
+       kAllEngines & ~kWindowEngine,
        false,
        {plain("name"), plain("noteid"), plain("type"), plain("display")}},
-      {"global", TagKind::single, kOnAllPages, true, {plain("name")}},
+      {"global", TagKind::single, kAllEngines, true, {plain("name")}},
       {"include",
        TagKind::single,
-       kOnAllPages,
+       kAllEngines,
        true,
        {plain("filename"), plain("file"), plain("ismake", "no")}},
-      {"foreach", TagKind::block, kOnAllPages, true, {plain("array")}},
-      {"var", TagKind::single, kOnAllPages, true, {plain("name"), plain("value")}},
+      {"foreach", TagKind::block, kTagParseEngines, true, {plain("array")}},
+      {"var", TagKind::single, kAllEngines, true, {plain("name"), plain("value")}},
       {"prenext",
        TagKind::single,
-       kOnArticle,
+       kArticleEngine,
        true,
        {{"get", "", ValueCheck::oneOf, "|pre|next|preimg|nextimg", false, "同时输出上一篇和下一篇",
          "prints both the previous and the next link"}}},
-      {"pagebreak", TagKind::single, kOnArticle, true, {}},
-      {"pagetitle", TagKind::single, kOnArticle, true, {plain("style")}},
-      {"fieldlist", TagKind::block, kOnArticle, true, {}},
+      {"pagebreak", TagKind::single, kArticleEngine, true, {}},
+      {"pagetitle", TagKind::single, kArticleEngine, true, {plain("style")}},
+      {"fieldlist", TagKind::block, kArticleEngine, true, {}},
       {"tag",
        TagKind::block,
-       kOnAllPages,
+       kLib,
        true,
        {
            plain("row", "30"),
@@ -166,59 +217,85 @@ std::vector<TagSpec> makeTable() {
        }},
       {"flink",
        TagKind::block,
-       kOnAllPages,
+       kLib,
        true,
        {plain("type", "textall"), plain("row", "24"), plain("titlelen", "24"),
         plain("linktype", "1"), plain("typeid", "0")}},
       {"friendlink",
        TagKind::block,
-       kOnAllPages,
+       kLib,
        true,
        {plain("type", "textall"), plain("row", "24"), plain("titlelen", "24"),
         plain("linktype", "1"), plain("typeid", "0")},
-       false,
+       0,
        "flink"},
       {"mytag",
        TagKind::single,
-       kOnAllPages,
+       kLib,
        true,
        {plain("typeid", "0"), plain("name"), plain("ismake", "no")}},
-      {"myad", TagKind::single, kOnAllPages, true, {plain("typeid", "0"), plain("name")}},
+      {"myad", TagKind::single, kLib, true, {plain("typeid", "0"), plain("name")}},
       {"loop",
        TagKind::block,
-       kOnAllPages,
+       kLib,
        true,
        {plain("table"), plain("tablename"), plain("row", "8"), plain("sort"), plain("if"),
         plain("ifcase"), orderway()}},
       {"likearticle",
        TagKind::block,
-       kOnAllPages,
+       kLib,
        true,
        {plain("row", "12"), plain("titlelen", "28"), plain("infolen", "150"), plain("col", "1"),
         plain("tablewidth", "100"), plain("mytypeid", "0"), plain("byabs", "0"),
         plain("imgwidth", "120"), plain("imgheight", "90"), plain("orderby"), orderway()}},
       {"hotwords",
        TagKind::single,
-       kOnAllPages,
+       kLib | kSearchEngine,
        true,
        {plain("num", "6"), plain("subday", "365"), plain("maxlength", "16")}},
       {"sonchannel",
        TagKind::block,
-       kOnAllPages,
+       kLib,
        true,
        {plain("row", "100"), plain("nosonmsg"), plain("col", "1")}},
       {"vote",
        TagKind::single,
-       kOnAllPages,
+       kLib,
        true,
        {plain("id", "0"), plain("lineheight", "24"), plain("tablewidth", "100%"),
         plain("titlebgcolor", "#EDEDE2"), plain("titlebackgroup"), plain("tablebg", "#FFFFFF")}},
-      {"arcpagelist", TagKind::single, kOnAllPages, true, {plain("tagid"), plain("style", "1")}},
-      {"cattree", TagKind::single, kOnAllPages, true, {plain("showall"), plain("catid", "0")}},
-      {"php", TagKind::block, kOnAllPages, true, {}, true},
+      {"arcpagelist", TagKind::single, kLib, true, {plain("tagid"), plain("style", "1")}},
+      {"cattree", TagKind::single, kLib, true, {plain("showall"), plain("catid", "0")}},
+      // MakeOneTag skips the tags of $cfg_disable_tags ('php' by default);
+      // DedeTemplate turns the inner text into PHP code that runs.
+      {"php", TagKind::code, kLib | kTpl, true, {}, kLib},
+      // The page engines' own tags.
+      {"freelist", TagKind::single, kFreeListEngine, true, {}},
+      {"pageno", TagKind::single, kFreeListEngine, true, {}},
+      {"likewords", TagKind::single, kSearchEngine, true, {plain("num", "8")}},
+      {"rssitem", TagKind::block, kRssEngine, true, {}},
+      windowTag("wintitle"),
+      windowTag("wecome_info"),
+      windowTag("winform"),
+      windowTag("lang_cms_powerby"),
+      // DedeTemplate's tags: a tag it has no code for (include/tpllib) prints
+      // nothing there.
+      templateTag("config", TagKind::single),
+      templateTag("cfg", TagKind::single),
+      templateTag("name", TagKind::single),
+      templateTag("object", TagKind::single),
+      templateTag("key", TagKind::single, true),
+      templateTag("value", TagKind::single, true),
+      templateTag("if", TagKind::container, true),
+      templateTag("echo", TagKind::code),
+      templateTag("label", TagKind::single),
+      templateTag("datalist", TagKind::container),
+      templateTag("array", TagKind::container, true),
+      templateTag("newvisitor", TagKind::container),
+      templateTag("spacenewart", TagKind::container),
       openTag("adminname", TagKind::single),
       openTag("arclistsg", TagKind::block),
-      openTag("ask", TagKind::block),
+      openTag("ask", TagKind::block, kLib | kTpl),
       openTag("asktype", TagKind::block),
       openTag("autochannel", TagKind::block),
       openTag("bookcontentlist", TagKind::block),
@@ -233,7 +310,7 @@ std::vector<TagSpec> makeTable() {
       openTag("likepage", TagKind::single),
       openTag("likesgpage", TagKind::block),
       openTag("memberinfos", TagKind::block),
-      openTag("memberlist", TagKind::block),
+      openTag("memberlist", TagKind::block, kLib | kTpl),
       openTag("mynews", TagKind::block),
       openTag("productimagelist", TagKind::block),
       openTag("qrcode", TagKind::single),
@@ -249,13 +326,98 @@ const std::vector<AttributeSpec>& commonAttributes() {
   return common;
 }
 
-const AttributeSpec* findIn(const std::vector<AttributeSpec>& list, std::string_view name) {
-  auto it = std::find_if(list.begin(), list.end(),
-                         [&](const AttributeSpec& a) { return a.name == name; });
-  return it == list.end() ? nullptr : &*it;
+// The engines' names for messages, in bit order.
+struct EngineWords {
+  unsigned engine;
+  std::string_view zh;
+  std::string_view en;
+};
+constexpr EngineWords kEngineWords[] = {
+    {kHomeEngine, "首页", "the home page"},
+    {kListEngine, "列表页", "list pages"},
+    {kFreeListEngine, "自由列表", "free lists"},
+    {kArticleEngine, "文档页", "document pages"},
+    {kSearchEngine, "搜索页", "the search page"},
+    {kTemplateEngine, "DedeTemplate 模板（plus/ 页面）", "DedeTemplate pages (plus/)"},
+    {kWindowEngine, "提示窗口模板", "message windows"},
+    {kRssEngine, "RSS 模板", "RSS feeds"},
+};
+
+bool isAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+char lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// True when `item` holds one of the '|'-separated `words`, ignoring case.
+bool holdsWord(std::string_view item, std::string_view words) {
+  std::string lowered(item);
+  for (char& c : lowered) c = lower(c);
+  while (true) {
+    std::size_t bar = words.find('|');
+    std::string_view word = words.substr(0, bar);
+    if (!word.empty() && lowered.find(word) != std::string::npos) return true;
+    if (bar == std::string_view::npos) return false;
+    words.remove_prefix(bar + 1);
+  }
+}
+
+// The first attribute of `list` after `previous` (or from the start) named
+// `name` and read by one of `engines` (those of a row without its own being
+// `tagEngines`).
+const AttributeSpec* findIn(const std::vector<AttributeSpec>& list, std::string_view name,
+                            unsigned engines, unsigned tagEngines, const AttributeSpec* previous) {
+  auto it = list.begin();
+  if (previous != nullptr && previous >= list.data() && previous < list.data() + list.size()) {
+    it = list.begin() + (previous - list.data()) + 1;
+  }
+  for (; it != list.end(); ++it) {
+    unsigned readBy = it->engines != 0 ? it->engines : tagEngines;
+    if (it->name == name && (readBy & engines) != 0) return &*it;
+  }
+  return nullptr;
 }
 
 }  // namespace
+
+unsigned enginesOf(PageKind page) {
+  switch (page) {
+    case PageKind::home:
+      return kHomeEngine;
+    case PageKind::list:
+      return kListEngine | kFreeListEngine | kTemplateEngine;
+    case PageKind::article:
+      return kArticleEngine;
+    case PageKind::other:
+      break;
+  }
+  return kAllEngines;
+}
+
+std::string enginesZh(unsigned engines) {
+  std::string out;
+  for (const EngineWords& w : kEngineWords) {
+    if ((engines & w.engine) == 0) continue;
+    if (!out.empty()) out += "、";
+    out += w.zh;
+  }
+  return out;
+}
+
+std::string enginesEn(unsigned engines) {
+  std::vector<std::string_view> names;
+  for (const EngineWords& w : kEngineWords) {
+    if ((engines & w.engine) != 0) names.push_back(w.en);
+  }
+  std::string out;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
+    out += names[i];
+  }
+  return out;
+}
 
 const std::vector<TagSpec>& allTags() {
   static const std::vector<TagSpec> table = makeTable();
@@ -263,15 +425,38 @@ const std::vector<TagSpec>& allTags() {
 }
 
 const TagSpec* findTag(std::string_view name) {
-  const auto& tags = allTags();
-  auto it =
-      std::find_if(tags.begin(), tags.end(), [&](const TagSpec& t) { return t.name == name; });
-  return it == tags.end() ? nullptr : &*it;
+  static const std::unordered_map<std::string_view, const TagSpec*> byName = [] {
+    std::unordered_map<std::string_view, const TagSpec*> out;
+    for (const TagSpec& t : allTags()) out.emplace(t.name, &t);
+    return out;
+  }();
+  auto it = byName.find(name);
+  if (it != byName.end()) return it->second;
+  std::size_t stem = name.size();
+  while (stem > 0 && isAsciiDigit(name[stem - 1])) --stem;
+  if (stem == name.size() || stem == 0) return nullptr;
+  it = byName.find(name.substr(0, stem));
+  return it != byName.end() && it->second->numbered ? it->second : nullptr;
 }
 
-const AttributeSpec* findAttribute(const TagSpec& tag, std::string_view name) {
-  if (const AttributeSpec* own = findIn(tag.attributes, name)) return own;
-  return findIn(commonAttributes(), name);
+const AttributeSpec* findAttribute(const TagSpec& tag, std::string_view name, unsigned engines,
+                                   const AttributeSpec* previous) {
+  const auto& common = commonAttributes();
+  bool inCommon =
+      previous != nullptr && previous >= common.data() && previous < common.data() + common.size();
+  if (!inCommon) {
+    if (const AttributeSpec* own = findIn(tag.attributes, name, engines, tag.engines, previous)) {
+      return own;
+    }
+    previous = nullptr;
+  }
+  return findIn(common, name, engines, tag.engines, previous);
+}
+
+bool readByTagParse(const TagSpec& tag, unsigned engines) {
+  unsigned here = tag.engines & engines;
+  if (here == 0) here = engines;  // the page's own engine reads the tag it does not know
+  return (here & kTagParseEngines) != 0;
 }
 
 bool acceptsValue(const AttributeSpec& attribute, std::string_view value) {
@@ -295,6 +480,19 @@ bool acceptsValue(const AttributeSpec& attribute, std::string_view value) {
     }
     case ValueCheck::commaList:
       return value.find_first_of(attribute.accepted) == std::string_view::npos;
+    case ValueCheck::wordsIn: {
+      std::size_t begin = 0;
+      while (begin <= value.size()) {
+        std::size_t end = value.find_first_of(", \t\r\n", begin);
+        if (end == std::string_view::npos) end = value.size();
+        std::string_view item = value.substr(begin, end - begin);
+        if (!item.empty() && !holdsWord(item, attribute.accepted)) return false;
+        begin = end + 1;
+      }
+      return true;
+    }
+    case ValueCheck::digits:
+      return std::all_of(value.begin(), value.end(), isAsciiDigit);
   }
   return true;
 }

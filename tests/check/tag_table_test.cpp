@@ -27,9 +27,9 @@ TEST(TagTable, KindsAndPages) {
   EXPECT_EQ(findTag("channelartlist")->kind, TagKind::container);
   EXPECT_EQ(findTag("arclist")->kind, TagKind::block);
   EXPECT_EQ(findTag("global")->kind, TagKind::single);
-  EXPECT_EQ(findTag("list")->pages, static_cast<unsigned>(kOnList));
-  EXPECT_EQ(findTag("prenext")->pages, static_cast<unsigned>(kOnArticle));
-  EXPECT_TRUE(findTag("php")->disabled);
+  EXPECT_EQ(findTag("list")->engines, static_cast<unsigned>(kListEngine | kSearchEngine));
+  EXPECT_EQ(findTag("prenext")->engines, static_cast<unsigned>(kArticleEngine));
+  EXPECT_EQ(findTag("php")->disabledIn, static_cast<unsigned>(kTagLibEngines));
 }
 
 TEST(TagTable, AttributesReadAndIgnored) {
