@@ -15,4 +15,4 @@ ensure_packages() {
 
 native_packages=(cmake make g++ libgtest-dev clang libclang-rt-14-dev libbenchmark-dev time nlohmann-json3-dev python3)
 mingw_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools)
-wine_packages=(wine wine64 xvfb xauth fonts-wqy-microhei locales x11-utils imagemagick)
+wine_packages=(wine wine64 fonts-wine xvfb xauth fonts-wqy-microhei locales x11-utils imagemagick)

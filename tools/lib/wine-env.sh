@@ -7,7 +7,7 @@
 # In:  TAGWRIGHT_MINGW_BUILD  the mingw build folder (default: build/mingw)
 # Out: WINEPREFIX, WINEDEBUG, WINEDLLOVERRIDES, LOCPATH, LANG, DISPLAY;
 #      functions wine_timeout SECONDS EXE ARGS..., wine_env_cleanup,
-#      wine_env_dpi_prefix DPI.
+#      wine_env_dpi_prefix DPI, wine_env_english_prefix.
 
 wine_env_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 wine_env_build="${TAGWRIGHT_MINGW_BUILD:-$wine_env_root/build/mingw}"
@@ -84,8 +84,16 @@ if [ ! -f "$WINEPREFIX/.tagwright-ready" ]; then
   wine_timeout 60 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
   wine_env_fonts="$WINEPREFIX/drive_c/windows/Fonts"
   mkdir -p "$wine_env_fonts"
-  # The caption buttons' glyphs, and the Chinese font.
-  [ -f /usr/share/wine/fonts/marlett.ttf ] && cp /usr/share/wine/fonts/marlett.ttf "$wine_env_fonts/"
+  # The caption buttons' glyphs (Wine draws its own title bars here): without
+  # them the buttons show letters, so a missing font stops the set-up.
+  wine_env_marlett=/usr/share/wine/fonts/marlett.ttf
+  if [ ! -f "$wine_env_marlett" ]; then
+    echo "wine-env: $wine_env_marlett is missing; install the package fonts-wine" >&2
+    rm -rf "$WINEPREFIX"
+    return 1
+  fi
+  cp "$wine_env_marlett" "$wine_env_fonts/"
+  # The Chinese font.
   for f in /usr/share/fonts/truetype/wqy/wqy-microhei.ttc; do
     [ -f "$f" ] && cp "$f" "$wine_env_fonts/"
   done
@@ -110,6 +118,36 @@ wine_env_dpi_prefix() {
       { echo "wine-env: cannot set LogPixels in $prefix" >&2; return 1; }
     WINEPREFIX="$prefix" timeout 60 wineserver -w || true
     touch "$prefix/.tagwright-dpi"
+  fi
+  echo "$prefix"
+}
+
+# Prints the path of a second prefix made under a generated en_US.UTF-8 locale
+# (Wine then runs as en-US with code page 1252, as on an English Windows),
+# made once, with the same fonts. Run in it with WINEPREFIX set to it and
+# LANG=en_US.UTF-8, and end its wineserver after.
+wine_env_english_prefix() {
+  local prefix="$wine_env_build/wineprefix-en"
+  if [ ! -d "$wine_env_locales/en_US.UTF-8" ]; then
+    localedef -i en_US -f UTF-8 "$wine_env_locales/en_US.UTF-8" >/dev/null 2>&1 ||
+      [ -d "$wine_env_locales/en_US.UTF-8" ] ||
+      { echo "wine-env: cannot generate the en_US.UTF-8 locale" >&2; return 1; }
+  fi
+  if [ ! -f "$prefix/.tagwright-en" ]; then
+    echo "wine-env: creating the English-locale Wine prefix in $prefix (takes a minute)" >&2
+    rm -rf "$prefix"
+    (
+      export WINEPREFIX="$prefix" LANG=en_US.UTF-8
+      timeout --kill-after=5 300 wineboot --init >/dev/null 2>&1 || true
+      timeout 120 wineserver -w || true
+      wine_timeout 60 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+      mkdir -p "$prefix/drive_c/windows/Fonts"
+      cp "$wine_env_base_prefix/drive_c/windows/Fonts/"*.tt? "$prefix/drive_c/windows/Fonts/"
+      timeout 120 wineserver -w || true
+    )
+    [ -d "$prefix/drive_c/windows" ] ||
+      { echo "wine-env: wineboot did not create $prefix" >&2; return 1; }
+    touch "$prefix/.tagwright-en"
   fi
   echo "$prefix"
 }
