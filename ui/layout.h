@@ -102,6 +102,10 @@ struct WindowDef {
 const WindowDef& mainWindowLayout();
 const WindowDef& copyrightWindowLayout();
 
+// The radio button a picture is the label of (a click on the picture clicks
+// it); Role::none for other controls.
+Role radioLabelledBy(const ControlDef& picture);
+
 // The address a menu command opens; nullptr for commands that open none.
 const char* menuAddress(MenuCommand command);
 

@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "snippets/catalogue.h"
 #include "tests/win32/user_input.h"
 #include "ui/layout.h"
 #include "ui/win32/menu_bar.h"
 #include "ui/win32/resource_ids.h"
+#include "ui/win32/window_controls.h"
 
 namespace {
 
+using tagwright::win32::sendChord;
 using tagwright::win32::sendKey;
 
 constexpr DWORD kStartTimeoutMs = 30000;
@@ -117,6 +120,169 @@ class RunningExe : public ::testing::Test {
   PROCESS_INFORMATION process_{};
   HWND window_ = nullptr;
 };
+
+// What a user at the keyboard sees of the running program: where the focus
+// is, as the layout row of the control holding it.
+class KeyboardUser {
+ public:
+  explicit KeyboardUser(HWND window)
+      : window_(window), thread_(GetWindowThreadProcessId(window, nullptr)) {}
+
+  // Keys go to the foreground window, as a user's do; each is given time to
+  // be handled.
+  void press(WORD key) {
+    sendKey(key);
+    settle();
+  }
+  void chord(WORD modifier, WORD key, WORD second = 0) {
+    sendChord(modifier, key, second);
+    settle();
+  }
+  // The text of a control as the program holds it (GBK bytes), read across
+  // the process boundary.
+  std::string textOf(tagwright::Role role) const {
+    const tagwright::WindowDef& layout = tagwright::mainWindowLayout();
+    for (std::size_t i = 0; i < layout.controlCount; ++i) {
+      if (layout.controls[i].role != role) continue;
+      HWND control = findControl(
+          window_, static_cast<int>(i) + tagwright::win32::WindowControls::kFirstControlId);
+      wchar_t text[8192] = {};
+      // WM_GETTEXT itself: GetWindowText does not ask another process's box.
+      SendMessageW(control, WM_GETTEXT, 8192, reinterpret_cast<LPARAM>(text));
+      char bytes[16384] = {};
+      WideCharToMultiByte(936, 0, text, -1, bytes, sizeof bytes, nullptr, nullptr);
+      return bytes;
+    }
+    return {};
+  }
+  // The row of the control with the focus (a combo box for its edit part);
+  // nullptr when the focus is on none.
+  const tagwright::ControlDef* focused() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(thread_, &info)) return nullptr;
+    const tagwright::WindowDef& layout = tagwright::mainWindowLayout();
+    for (HWND at = info.hwndFocus; at != nullptr && at != window_; at = GetParent(at)) {
+      const int index = GetDlgCtrlID(at) - tagwright::win32::WindowControls::kFirstControlId;
+      if (index >= 0 && static_cast<std::size_t>(index) < layout.controlCount) {
+        return &layout.controls[index];
+      }
+    }
+    return nullptr;
+  }
+  // For failure messages: the role or control name with the focus.
+  std::string focusName() const {
+    const tagwright::ControlDef* row = focused();
+    if (row == nullptr) return "(none)";
+    return row->name != nullptr ? row->name : std::string(tagwright::roleName(row->role));
+  }
+  bool focusIs(tagwright::Role role) const {
+    const tagwright::ControlDef* row = focused();
+    return row != nullptr && row->role == role;
+  }
+  bool focusIs(const char* name) const {
+    const tagwright::ControlDef* row = focused();
+    return row != nullptr && row->name != nullptr && std::string(row->name) == name;
+  }
+  // Tab until `target` has the focus; false after 40 presses.
+  template <typename Target>
+  bool tabTo(Target target) {
+    for (int i = 0; i < 40 && !focusIs(target); ++i) press(VK_TAB);
+    return focusIs(target);
+  }
+  // Presses Enter on the message box the program shows; its text, empty when
+  // none came.
+  std::wstring confirmMessage() {
+    const DWORD process = processOf(window_);
+    HWND box = nullptr;
+    for (int i = 0; i < 200 && box == nullptr; ++i) {
+      box = FindWindowW(L"#32770", nullptr);
+      if (box != nullptr && (processOf(box) != process || !IsWindowVisible(box))) box = nullptr;
+      if (box == nullptr) Sleep(25);
+    }
+    if (box == nullptr) return {};
+    wchar_t text[256] = {};
+    GetDlgItemTextW(box, 0xFFFF, text, 256);
+    press(VK_RETURN);
+    return text;
+  }
+
+ private:
+  // The descendant of `parent` with control id `id`.
+  static HWND findControl(HWND parent, int id) {
+    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+      if (GetDlgCtrlID(child) == id) return child;
+      if (HWND found = findControl(child, id)) return found;
+    }
+    return nullptr;
+  }
+  static DWORD processOf(HWND window) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    return process;
+  }
+  void settle() const {
+    // The program has read everything sent so far once it answers a message.
+    DWORD_PTR ignored = 0;
+    // Input is read after sent messages: give it time to arrive first.
+    Sleep(120);
+    SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_BLOCK, 2000, &ignored);
+  }
+
+  HWND window_;
+  DWORD thread_;
+};
+
+// The clipboard's text as the program put it (CF_TEXT: GBK bytes).
+std::string clipboardText() {
+  std::string text;
+  for (int i = 0; i < 20 && !OpenClipboard(nullptr); ++i) Sleep(25);
+  if (HANDLE data = GetClipboardData(CF_TEXT)) {
+    if (const char* bytes = static_cast<const char*>(GlobalLock(data))) {
+      text = bytes;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+// The typical request made with the keyboard alone: Ctrl+Tab to the next
+// page and arrows among its snippet radio buttons, back with Ctrl+Shift+Tab,
+// Tab to the fields, type, arrow to a list item, build and copy with Space,
+// confirm with Enter; the clipboard holds the block.
+TEST_F(RunningExe, TheTypicalRequestWithKeysOnly) {
+  using tagwright::Role;
+  SetForegroundWindow(window_);
+  KeyboardUser user(window_);
+  EXPECT_TRUE(user.focusIs("单选框1")) << user.focusName();  // the page's first control
+
+  user.chord(VK_CONTROL, VK_TAB);  // 列表标签
+  EXPECT_TRUE(user.focusIs(Role::listRowEdit)) << user.focusName();
+  ASSERT_TRUE(user.tabTo("单选框13")) << user.focusName();
+  user.press(VK_DOWN);
+  user.press(VK_DOWN);  // 单选框15, selected: its snippet is written
+  EXPECT_TRUE(user.focusIs("单选框15")) << user.focusName();
+  const std::string snippet(tagwright::findSnippet("单选框15")->text);
+  EXPECT_EQ(user.textOf(Role::listOutputEdit), snippet);
+  user.chord(VK_CONTROL, VK_TAB, VK_SHIFT);  // back to 首页标签
+
+  ASSERT_TRUE(user.tabTo(Role::arcRowEdit)) << user.focusName();
+  user.press('8');  // Tab selected the 5 there: typing replaces it
+  ASSERT_TRUE(user.tabTo(Role::arcFlagCombo)) << user.focusName();
+  user.press(VK_DOWN);
+  user.press(VK_DOWN);  // 推荐
+  ASSERT_TRUE(user.tabTo(Role::arcBuildButton)) << user.focusName();
+  user.press(VK_SPACE);
+  ASSERT_TRUE(user.tabTo(Role::homeCopyButton)) << user.focusName();
+  user.press(VK_SPACE);
+  EXPECT_EQ(user.confirmMessage(), L"复制成功");
+  const std::string arclist = clipboardText();
+  EXPECT_EQ(arclist.rfind("{dede:arclist typeid=1 row=8 ", 0), 0u) << arclist;
+  EXPECT_NE(arclist.find(" flag='c'"), std::string::npos) << arclist;
+  EXPECT_EQ(arclist, user.textOf(Role::homeOutputEdit));
+}
 
 // The exe carries its icon, its pictures, its manifest and its version.
 TEST(ExeResources, IconPicturesManifestAndVersionAreEmbedded) {

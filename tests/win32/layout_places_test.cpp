@@ -183,6 +183,36 @@ TEST_F(MainWindowTest, DropDownListsStartWithItemZeroAndTheirStartText) {
   }
 }
 
+TEST_F(MainWindowTest, DroppedListsShowTheirWidestItemWhole) {
+  for (Role list : {Role::arcDateStyleCombo, Role::arcOrderCombo, Role::customOrderCombo}) {
+    SCOPED_TRACE(std::string(roleName(list)));
+    HWND combo = control(list);
+    if (row(list).page >= 0) selectPage(row(list).page);
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+    RECT client{};
+    GetClientRect(info.hwndList, &client);
+    if ((GetWindowLongW(info.hwndList, GWL_STYLE) & WS_VSCROLL) != 0) {
+      client.right -= GetSystemMetrics(SM_CXVSCROLL);
+    }
+    HDC dc = GetDC(info.hwndList);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(combo, WM_GETFONT, 0, 0)));
+    for (LRESULT i = 0; i < SendMessageW(combo, CB_GETCOUNT, 0, 0); ++i) {
+      wchar_t item[64] = {};
+      SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
+      SIZE extent{};
+      GetTextExtentPoint32W(dc, item, lstrlenW(item), &extent);
+      EXPECT_LE(extent.cx, client.right) << toGbk(item);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(info.hwndList, dc);
+    SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+  }
+  selectPage(0);
+}
+
 TEST_F(MainWindowTest, RelayoutScalesEveryPlaceForANewDpi) {
   RECT suggested;
   GetWindowRect(window(), &suggested);

@@ -16,6 +16,26 @@ inline void sendKey(WORD key) {
   SendInput(2, input, sizeof(INPUT));
 }
 
+// Presses `key` while `modifier` (VK_CONTROL, VK_SHIFT) is held; a second
+// modifier when not 0.
+inline void sendChord(WORD modifier, WORD key, WORD secondModifier = 0) {
+  INPUT input[6] = {};
+  UINT count = 0;
+  auto add = [&](WORD vk, DWORD flags) {
+    input[count].type = INPUT_KEYBOARD;
+    input[count].ki.wVk = vk;
+    input[count].ki.dwFlags = flags;
+    ++count;
+  };
+  add(modifier, 0);
+  if (secondModifier != 0) add(secondModifier, 0);
+  add(key, 0);
+  add(key, KEYEVENTF_KEYUP);
+  if (secondModifier != 0) add(secondModifier, KEYEVENTF_KEYUP);
+  add(modifier, KEYEVENTF_KEYUP);
+  SendInput(count, input, sizeof(INPUT));
+}
+
 // Presses and releases the left mouse button where the pointer is.
 inline void clickLeftButton() {
   INPUT input[2] = {};

@@ -50,4 +50,16 @@ if [ "$status" -eq 0 ]; then
   WINEPREFIX="$dpi_prefix" timeout 20 wineserver -k >/dev/null 2>&1 || true
   echo "-- tagwright_win32_tests at 144 DPI: $(($(date +%s) - start)) s"
 fi
+
+# Under an English locale the Chinese texts need a font that has them.
+if [ "$status" -eq 0 ]; then
+  echo "-- tagwright_win32_tests under an English locale"
+  start=$(date +%s)
+  en_prefix="$(wine_env_english_prefix)"
+  WINEPREFIX="$en_prefix" LANG=en_US.UTF-8 wine_timeout 120 \
+    "$build/tests/win32/tagwright_win32_tests.exe" --gtest_brief=1 --gtest_filter='GuiFont.*' ||
+    status=$?
+  WINEPREFIX="$en_prefix" timeout 20 wineserver -k >/dev/null 2>&1 || true
+  echo "-- tagwright_win32_tests under an English locale: $(($(date +%s) - start)) s"
+fi
 exit "$status"

@@ -65,6 +65,33 @@ HWND createCustomControl(const ControlDef& row, const ControlContext& context) {
 
 }  // namespace
 
+void fitDroppedWidth(HWND combo) {
+  const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+  if (count <= 0) return;
+  HDC dc = GetDC(combo);
+  if (dc == nullptr) return;
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(combo, WM_GETFONT, 0, 0)));
+  int widest = 0;
+  std::wstring item;
+  for (LRESULT i = 0; i < count; ++i) {
+    const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, i, 0);
+    if (length <= 0) continue;
+    item.assign(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, item.c_str(), static_cast<int>(length), &extent);
+    if (extent.cx > widest) widest = extent.cx;
+  }
+  SelectObject(dc, old);
+  ReleaseDC(combo, dc);
+  // The list's frame, the item's margins on both sides and the scroll bar the
+  // list may show.
+  const UINT dpi = dpiOf(combo);
+  const int chrome =
+      2 * systemMetricFor(SM_CXEDGE, dpi) + scale(8, dpi) + systemMetricFor(SM_CXVSCROLL, dpi);
+  SendMessageW(combo, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(widest + chrome), 0);
+}
+
 bool isContainerKind(ControlKind kind) {
   return kind == ControlKind::tabControl || kind == ControlKind::groupBox;
 }
@@ -118,6 +145,7 @@ void applyStartContent(const ControlDef& row, HWND control) {
       SendMessageW(control, CB_SETCURSEL, 0, 0);
       // The edit part's start text may differ from item 0; the selection stays.
       if (row.text != nullptr) SetWindowTextW(control, toWide(row.text).c_str());
+      fitDroppedWidth(control);
       break;
     case ControlKind::edit:
     case ControlKind::outputEdit:

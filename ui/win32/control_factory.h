@@ -34,6 +34,10 @@ HWND createControl(const ControlDef& row, const ControlContext& context);
 // to the window (group boxes and the tab control).
 bool isContainerKind(ControlKind kind);
 
+// Widens a drop-down's list to show its widest item whole (it is never
+// narrower than the box); again after a font change.
+void fitDroppedWidth(HWND combo);
+
 // Fills a combo box's list and start text, selects a tab page and similar
 // settings that need messages after creation. Sends no notifications.
 void applyStartContent(const ControlDef& row, HWND control);

@@ -53,8 +53,11 @@ class Win32Desktop final : public WindowServices {
   void runMessageLoop();
   // Dispatches what is queued now, with the same key handling as the loop.
   void pumpMessages();
-  // Esc closes the active window from any control; Tab moves the focus. True
-  // when the message has been dealt with.
+  // Esc closes the active window from any control; Tab moves the focus
+  // through the tab stops (the tab strip and each radio group one stop);
+  // arrows move within a radio group, selecting; Ctrl+Tab, Ctrl+Shift+Tab,
+  // Ctrl+PgDn and Ctrl+PgUp switch pages. True when the message has been
+  // dealt with.
   bool preTranslateMessage(const MSG& message);
 
   bool anyWindowOpen() const;
@@ -105,6 +108,8 @@ class Win32Desktop final : public WindowServices {
     std::unique_ptr<WindowControls> controls;
     std::vector<bool> hiddenMenus;
     PageBackground pageBackground;
+    // The control that had the focus when the window was last deactivated.
+    HWND lastFocus = nullptr;
   };
 
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -116,6 +121,13 @@ class Win32Desktop final : public WindowServices {
   LRESULT onControlColour(TopWindow& window, UINT message, HDC dc, HWND child);
   void onDpiChanged(TopWindow& window, UINT dpi, const RECT& suggested);
   void onDestroyed(TopWindow& window);
+  // Keyboard: page switching, arrows within a radio group, the first control.
+  bool switchPage(TopWindow& window, int step);
+  bool moveInRadioGroup(TopWindow& window, HWND from, int step);
+  void focusFirstControl(TopWindow& window);
+  void onActivate(TopWindow& window, bool active);
+  // Shows page `page` of the window's tab control, painted once, complete.
+  void showPage(TopWindow& window, int page);
   void runMenuCommand(UINT id);
   void raise(const ControlDef& row, ControlEvent event);
 
@@ -146,6 +158,7 @@ class Win32Desktop final : public WindowServices {
   TopWindow* creating_ = nullptr;  // the window inside CreateWindowEx
   TrayIcon tray_;
   bool building_ = false;          // no control events while a window is built
+  bool popupOpen_ = false;         // inside popupMenu's menu loop
   int suppressNotifications_ = 0;  // inside writeText's own WM_SETTEXT
 };
 

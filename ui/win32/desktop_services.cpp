@@ -12,6 +12,7 @@
 #include "ui/win32/desktop.h"
 #include "ui/win32/dpi_scale.h"
 #include "ui/win32/menu_bar.h"
+#include "ui/win32/menu_click_guard.h"
 #include "ui/win32/text_convert.h"
 
 namespace tagwright::win32 {
@@ -100,9 +101,16 @@ void Win32Desktop::popupMenu(WindowId, MenuRole menu) {
   // Owned by the hidden helper made foreground, so MainWindow stays where it
   // is and a click elsewhere closes the menu; WM_NULL lets it close cleanly.
   SetForegroundWindow(helper_);
-  const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(
-      popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
-      at.x + offset, at.y + offset, helper_, nullptr));
+  UINT chosen = 0;
+  {
+    // A double-click on the tray icon leaves the menu its first click opened.
+    MenuClickGuard guard(at);
+    popupOpen_ = true;
+    chosen = static_cast<UINT>(TrackPopupMenuEx(
+        popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
+        at.x + offset, at.y + offset, helper_, nullptr));
+    popupOpen_ = false;
+  }
   PostMessageW(helper_, WM_NULL, 0, 0);
   DestroyMenu(popup);
   if (chosen != 0) PostMessageW(helper_, kRunMenuCommandMessage, chosen, 0);
@@ -133,7 +141,14 @@ bool Win32Desktop::copyToClipboard(const Text& text) {
 }
 
 void Win32Desktop::showMessage(const Text& text) {
+  // The box has no owner, so the system need not give the activation back:
+  // the window the user was in gets it again, with its focus.
+  HWND active = GetActiveWindow();
   MessageBoxW(nullptr, toWide(text).c_str(), toWide(kMessageTitle).c_str(), MB_OK | MB_TASKMODAL);
+  if (active != nullptr && IsWindow(active) && IsWindowVisible(active) &&
+      topOf(active) != nullptr) {
+    SetForegroundWindow(active);
+  }
 }
 
 void Win32Desktop::openAddress(const Text& url) {

@@ -217,6 +217,41 @@ void Win32Desktop::showMainWindow() {
   ShowWindow(main_.hwnd, SW_SHOW);
   UpdateWindow(main_.hwnd);
   SetForegroundWindow(main_.hwnd);
+  if (GetFocus() == nullptr || GetFocus() == main_.hwnd) focusFirstControl(main_);
+}
+
+void Win32Desktop::showPage(TopWindow& window, int page) {
+  HWND tab = window.controls != nullptr ? window.controls->tabControl() : nullptr;
+  if (tab == nullptr) return;
+  // The tab control keeps WM_SETREDRAW for itself: the window's own stops
+  // every control from painting while the pages are swapped, and the new
+  // page is then painted in one pass.
+  const bool visible = IsWindowVisible(window.hwnd) != FALSE;
+  if (!visible || window.controls->shownPage() == page) {
+    window.controls->showPage(page);
+    return;
+  }
+  SendMessageW(window.hwnd, WM_SETREDRAW, FALSE, 0);
+  window.controls->showPage(page);
+  SendMessageW(window.hwnd, WM_SETREDRAW, TRUE, 0);
+  RedrawWindow(tab, nullptr, nullptr,
+               RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void Win32Desktop::onActivate(TopWindow& window, bool active) {
+  HWND focus = GetFocus();
+  if (!active) {
+    // Remembered for the return, as a dialog box does.
+    if (focus != nullptr && IsChild(window.hwnd, focus)) window.lastFocus = focus;
+    return;
+  }
+  HWND last = window.lastFocus;
+  if (last != nullptr && IsWindow(last) && IsChild(window.hwnd, last) && IsWindowVisible(last)) {
+    SetFocus(last);
+  } else if (focus == nullptr || !IsChild(window.hwnd, focus)) {
+    focusFirstControl(window);
+    if (GetFocus() == nullptr) SetFocus(window.hwnd);
+  }
 }
 
 void Win32Desktop::activate(TopWindow& window) {
@@ -282,10 +317,13 @@ LRESULT Win32Desktop::onWindowMessage(TopWindow& window, UINT message, WPARAM wP
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
       if (header->code == TCN_SELCHANGE && window.controls != nullptr) {
-        window.controls->showPage(TabCtrl_GetCurSel(header->hwndFrom));
+        showPage(window, TabCtrl_GetCurSel(header->hwndFrom));
       }
       return 0;
     }
+    case WM_ACTIVATE:
+      onActivate(window, LOWORD(wParam) != WA_INACTIVE);
+      return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN:
@@ -293,7 +331,9 @@ LRESULT Win32Desktop::onWindowMessage(TopWindow& window, UINT message, WPARAM wP
                              reinterpret_cast<HWND>(lParam));
     case kTrayCallbackMessage: {
       const int code = trayEventCode(lParam);
-      if (code != 0 && program_ != nullptr && window.id == WindowId::MainWindow) {
+      // While its menu is up, the icon's further clicks (the rest of a
+      // double-click) do not open it again.
+      if (code != 0 && program_ != nullptr && window.id == WindowId::MainWindow && !popupOpen_) {
         program_->onTrayEvent(code);
       }
       return 0;
@@ -386,6 +426,15 @@ void Win32Desktop::onChildCommand(TopWindow& window, HWND child, UINT code) {
       break;
     case ControlKind::pushButton:
       if (code == BN_CLICKED) raise(row, ControlEvent::click);
+      break;
+    case ControlKind::picture:
+      // A preview is its radio button's label: a click on it is one on the button.
+      if (code == STN_CLICKED) {
+        const ControlInstance* radio = window.controls->find(radioLabelledBy(row));
+        if (radio == nullptr) break;
+        SetFocus(radio->hwnd);
+        SendMessageW(radio->hwnd, BM_CLICK, 0, 0);
+      }
       break;
     default:
       break;

@@ -31,6 +31,20 @@ COLORREF captionColour(const HyperlinkState& state) {
   return state.opened ? kOpenedColour : kRestColour;
 }
 
+// A dotted frame in the text colour. Drawn, not inverted as DrawFocusRect
+// does, which leaves no mark where it inverts with black (under Wine).
+void drawFocusMark(HDC dc, const RECT& rect) {
+  LOGBRUSH brush{BS_SOLID, GetSysColor(COLOR_WINDOWTEXT), 0};
+  HPEN pen = ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &brush, 0, nullptr);
+  if (pen == nullptr) return;
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(pen);
+}
+
 void paintHyperlink(HWND window, HDC dc) {
   RECT client{};
   GetClientRect(window, &client);
@@ -52,6 +66,7 @@ void paintHyperlink(HWND window, HDC dc) {
   DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
             DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   SelectObject(dc, oldFont);
+  if (GetFocus() == window) drawFocusMark(dc, text);
 }
 
 void setHovered(HWND window, HyperlinkState& state, bool hovered) {
@@ -118,6 +133,19 @@ LRESULT CALLBACK hyperlinkProcedure(HWND window, UINT message, WPARAM wParam, LP
       case WM_LBUTTONDOWN:
         if (state) press(window, *state);
         return 0;
+      case WM_SETFOCUS:
+      case WM_KILLFOCUS:
+        InvalidateRect(window, nullptr, FALSE);
+        return 0;
+      case WM_GETDLGCODE:
+        return DLGC_WANTCHARS;
+      case WM_KEYDOWN:
+        // Enter and Space open the address, as a link in a dialog does.
+        if (state && (wParam == VK_RETURN || wParam == VK_SPACE)) {
+          if ((lParam & (1 << 30)) == 0) press(window, *state);  // not when held down
+          return 0;
+        }
+        break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
   });

@@ -128,8 +128,11 @@ LRESULT CALLBACK pictureProcedure(HWND window, UINT message, WPARAM wParam, LPAR
       case WM_PRINTCLIENT:
         paintPicture(window, reinterpret_cast<HDC>(wParam));
         return 0;
-      case WM_NCHITTEST:
-        return HTTRANSPARENT;  // a picture takes no mouse input, as a static does
+      case WM_LBUTTONDOWN:
+        // As a static with SS_NOTIFY: the parent decides what a click means.
+        SendMessageW(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), STN_CLICKED),
+                     reinterpret_cast<LPARAM>(window));
+        return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
   });

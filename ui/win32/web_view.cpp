@@ -146,7 +146,9 @@ LRESULT CALLBACK webViewProcedure(HWND window, UINT message, WPARAM wParam, LPAR
         if (state) layoutFallback(window, *state);
         return 0;
       case WM_SETFOCUS:
+        // The focus goes on to the page, or to the link that stands for it.
         if (state && state->host) state->host->focus();
+        if (state && !state->host && state->fallbackLink) SetFocus(state->fallbackLink);
         return 0;
       case WM_SETFONT:
         if (state) {

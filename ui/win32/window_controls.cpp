@@ -46,6 +46,7 @@ void WindowControls::build(const WindowDef& layout, HWND window, HINSTANCE insta
   byRole_.clear();
   tab_ = nullptr;
   pending_ = false;
+  shownPage_ = -1;
 
   for (std::size_t i = 0; i < layout.controlCount; ++i) {
     const ControlDef& row = layout.controls[i];
@@ -65,6 +66,7 @@ void WindowControls::build(const WindowDef& layout, HWND window, HINSTANCE insta
     // Page contents that are not on the first page start hidden.
     create(i, layout.controls[i].page <= 0);
   }
+  updateAllRadioTabStops();
 }
 
 void WindowControls::create(std::size_t index, bool visible) const {
@@ -109,6 +111,7 @@ void WindowControls::buildRest() const {
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     if (controls_[i].hwnd == nullptr) create(i, controls_[i].row->page == selected);
   }
+  updateAllRadioTabStops();
 }
 
 void WindowControls::relayout(UINT dpi, HFONT font) {
@@ -123,6 +126,7 @@ void WindowControls::relayout(UINT dpi, HFONT font) {
     SetWindowPos(control.hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(control.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (control.row->kind == ControlKind::comboBox) fitDroppedWidth(control.hwnd);
   }
 }
 
@@ -152,11 +156,13 @@ const ControlInstance* WindowControls::findByName(const char* name) const {
   return nullptr;
 }
 
-void WindowControls::showPage(int page) {
-  if (tab_ == nullptr) return;
+bool WindowControls::showPage(int page) {
+  if (tab_ == nullptr) return false;
   // The first page is never left for later.
   if (page > 0) buildRest();
   if (TabCtrl_GetCurSel(tab_) != page) TabCtrl_SetCurSel(tab_, page);
+  if (page == shownPage_) return false;
+  shownPage_ = page;
   // Hide first, then show, so two pages are never visible at once.
   for (const ControlInstance& control : controls_) {
     if (control.container == tab_ && control.row->page != page) ShowWindow(control.hwnd, SW_HIDE);
@@ -164,6 +170,7 @@ void WindowControls::showPage(int page) {
   for (const ControlInstance& control : controls_) {
     if (control.container == tab_ && control.row->page == page) ShowWindow(control.hwnd, SW_SHOW);
   }
+  return true;
 }
 
 int WindowControls::selectedPage() const {
@@ -179,6 +186,67 @@ void WindowControls::checkExclusively(const ControlInstance& radio) const {
     if (SendMessageW(control.hwnd, BM_GETCHECK, 0, 0) != static_cast<LRESULT>(state)) {
       SendMessageW(control.hwnd, BM_SETCHECK, state, 0);
     }
+  }
+  updateRadioTabStops(radio.container);
+}
+
+const ControlInstance& WindowControls::neighbourRadio(const ControlInstance& radio,
+                                                      bool forward) const {
+  std::vector<const ControlInstance*> group;
+  std::size_t at = 0;
+  for (const ControlInstance& control : controls_) {
+    if (control.row->kind != ControlKind::radioButton || control.container != radio.container ||
+        control.hwnd == nullptr) {
+      continue;
+    }
+    if (control.hwnd == radio.hwnd) at = group.size();
+    group.push_back(&control);
+  }
+  if (group.empty()) return radio;
+  const std::size_t next =
+      forward ? (at + 1) % group.size() : (at + group.size() - 1) % group.size();
+  return *group[next];
+}
+
+int WindowControls::pageCount() const {
+  return tab_ != nullptr ? TabCtrl_GetItemCount(tab_) : 0;
+}
+
+void WindowControls::updateRadioTabStops(HWND container) const {
+  HWND stop = nullptr;
+  for (const ControlInstance& control : controls_) {
+    if (control.row->kind != ControlKind::radioButton || control.container != container ||
+        control.hwnd == nullptr) {
+      continue;
+    }
+    if (stop == nullptr) stop = control.hwnd;
+    if (SendMessageW(control.hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+      stop = control.hwnd;
+      break;
+    }
+  }
+  for (const ControlInstance& control : controls_) {
+    if (control.row->kind != ControlKind::radioButton || control.container != container ||
+        control.hwnd == nullptr) {
+      continue;
+    }
+    const LONG_PTR style = GetWindowLongPtrW(control.hwnd, GWL_STYLE);
+    const LONG_PTR wanted = control.hwnd == stop ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP);
+    if (wanted != style) SetWindowLongPtrW(control.hwnd, GWL_STYLE, wanted);
+  }
+}
+
+void WindowControls::updateAllRadioTabStops() const {
+  HWND done = nullptr;
+  for (const ControlInstance& control : controls_) {
+    // Radio buttons of one container follow one another in the tables; a
+    // container seen again is merely updated twice.
+    if (control.row->kind != ControlKind::radioButton || control.hwnd == nullptr ||
+        control.container == done) {
+      continue;
+    }
+    done = control.container;
+    updateRadioTabStops(control.container);
   }
 }
 

@@ -48,11 +48,19 @@ class WindowControls {
   const ControlInstance* find(Role role) const;
   const ControlInstance* findByName(const char* name) const;
 
-  // Shows the controls of tab page `page` and hides those of the others.
-  void showPage(int page);
+  // Shows the controls of tab page `page` and hides those of the others;
+  // false when they were shown already and nothing changed.
+  bool showPage(int page);
+  // The page whose controls are shown; -1 before the first showPage.
+  int shownPage() const { return shownPage_; }
   int selectedPage() const;
   // Checks `radio` and unchecks every other radio button of its container.
   void checkExclusively(const ControlInstance& radio) const;
+  // The radio button before or after `radio` in its container, wrapping
+  // round: where an arrow key moves within the group.
+  const ControlInstance& neighbourRadio(const ControlInstance& radio, bool forward) const;
+  // Number of tab pages; 0 when the window has no tab control.
+  int pageCount() const;
 
   const std::vector<ControlInstance>& all() const {
     buildRest();
@@ -65,6 +73,10 @@ class WindowControls {
   RECT placeOf(const ControlDef& row, UINT dpi) const;
   // Creates the control of row `index` and records it.
   void create(std::size_t index, bool visible) const;
+  // Each group of radio buttons is one tab stop: its checked button, or its
+  // first while none is checked (a button loses WS_TABSTOP when unchecked).
+  void updateRadioTabStops(HWND container) const;
+  void updateAllRadioTabStops() const;
 
   // What building needs, kept for buildRest().
   const WindowDef* layout_ = nullptr;
@@ -81,6 +93,7 @@ class WindowControls {
   mutable bool pending_ = false;
   std::vector<int> byRole_;  // control index per Role value, -1 when none
   mutable HWND tab_ = nullptr;
+  int shownPage_ = -1;  // the page whose controls are shown
 };
 
 }  // namespace tagwright::win32
