@@ -184,10 +184,24 @@ class KeyboardUser {
     const tagwright::ControlDef* row = focused();
     return row != nullptr && row->name != nullptr && std::string(row->name) == name;
   }
+  // Waits up to 3 s for `done`: on a busy machine a key may take a while.
+  template <typename Condition>
+  bool waitUntil(Condition done) const {
+    for (int i = 0; i < 150 && !done(); ++i) Sleep(20);
+    return done();
+  }
+  template <typename Target>
+  bool waitForFocus(Target target) const {
+    return waitUntil([&] { return focusIs(target); });
+  }
   // Tab until `target` has the focus; false after 40 presses.
   template <typename Target>
   bool tabTo(Target target) {
-    for (int i = 0; i < 40 && !focusIs(target); ++i) press(VK_TAB);
+    for (int i = 0; i < 40 && !focusIs(target); ++i) {
+      const tagwright::ControlDef* before = focused();
+      press(VK_TAB);
+      waitUntil([&] { return focused() != before; });
+    }
     return focusIs(target);
   }
   // Presses Enter on the message box the program shows; its text, empty when
@@ -259,12 +273,13 @@ TEST_F(RunningExe, TheTypicalRequestWithKeysOnly) {
   EXPECT_TRUE(user.focusIs("单选框1")) << user.focusName();  // the page's first control
 
   user.chord(VK_CONTROL, VK_TAB);  // 列表标签
-  EXPECT_TRUE(user.focusIs(Role::listRowEdit)) << user.focusName();
+  EXPECT_TRUE(user.waitForFocus(Role::listRowEdit)) << user.focusName();
   ASSERT_TRUE(user.tabTo("单选框13")) << user.focusName();
   user.press(VK_DOWN);
   user.press(VK_DOWN);  // 单选框15, selected: its snippet is written
-  EXPECT_TRUE(user.focusIs("单选框15")) << user.focusName();
+  EXPECT_TRUE(user.waitForFocus("单选框15")) << user.focusName();
   const std::string snippet(tagwright::findSnippet("单选框15")->text);
+  user.waitUntil([&] { return user.textOf(Role::listOutputEdit) == snippet; });
   EXPECT_EQ(user.textOf(Role::listOutputEdit), snippet);
   user.chord(VK_CONTROL, VK_TAB, VK_SHIFT);  // back to 首页标签
 
@@ -275,6 +290,7 @@ TEST_F(RunningExe, TheTypicalRequestWithKeysOnly) {
   user.press(VK_DOWN);  // 推荐
   ASSERT_TRUE(user.tabTo(Role::arcBuildButton)) << user.focusName();
   user.press(VK_SPACE);
+  EXPECT_TRUE(user.waitUntil([&] { return !user.textOf(Role::homeOutputEdit).empty(); }));
   ASSERT_TRUE(user.tabTo(Role::homeCopyButton)) << user.focusName();
   user.press(VK_SPACE);
   EXPECT_EQ(user.confirmMessage(), L"复制成功");

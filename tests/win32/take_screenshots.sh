@@ -6,6 +6,7 @@
 #   docs/dpi96-home.png, docs/dpi96-contact.png             96 DPI, pages 1 and 7
 #   docs/dpi144-home.png, docs/dpi144-contact.png,
 #   docs/dpi144-copyright.png                               144 DPI
+#   docs/english-locale-home.png                            96 DPI, page 1, en-US
 #
 # Wine takes the DPI from LogPixels in HKCU\Control Panel\Desktop when a
 # process starts. The 144 DPI pictures are taken in a copy of the build's
@@ -66,3 +67,10 @@ export WINEPREFIX="$dpi_prefix"
 shoot dpi144-home - - - - - dpi144-contact dpi144-copyright
 timeout 20 wineserver -k >/dev/null 2>&1 || true
 export WINEPREFIX="$base_prefix"
+
+# The home page under an English locale (code page 1252, no Chinese GUI font).
+en_prefix="$(wine_env_english_prefix)"
+export WINEPREFIX="$en_prefix" LANG=en_US.UTF-8
+shoot english-locale-home - - - - - - -
+timeout 20 wineserver -k >/dev/null 2>&1 || true
+export WINEPREFIX="$base_prefix" LANG=zh_CN.UTF-8

@@ -119,6 +119,46 @@ TEST_F(TrayTest, HideAndShowFromTheTrayKeepEveryField) {
   EXPECT_TRUE(IsIconic(window()));
 }
 
+// The menu the first click of a double-click opened, and the second click at
+// the same place while it is up.
+struct DoubleClick {
+  int ticks = 0;  // timer ticks while the menu is up
+  bool secondClickSent = false;
+  bool openAfterIt = false;
+};
+
+DoubleClick* activeDoubleClick = nullptr;
+
+void CALLBACK onDoubleClickTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND menuWindow = FindWindowW(L"#32768", nullptr);
+  if (activeDoubleClick == nullptr || menuWindow == nullptr || !IsWindowVisible(menuWindow)) {
+    return;
+  }
+  DoubleClick& click = *activeDoubleClick;
+  ++click.ticks;
+  if (!click.secondClickSent) {
+    clickLeftButton();  // where the first click was
+    click.secondClickSent = true;
+  } else if (click.ticks >= 6) {
+    KillTimer(nullptr, id);
+    click.openAfterIt = true;  // still up a while after the second click
+    sendKey(VK_ESCAPE);
+  }
+}
+
+TEST_F(TrayTest, TheSecondClickOfADoubleClickLeavesTheMenuOpen) {
+  SetCursorPos(100, 100);
+  DoubleClick click;
+  activeDoubleClick = &click;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, onDoubleClickTimer);
+  SendMessageW(window(), kTrayCallbackMessage, 1, WM_LBUTTONUP);
+  KillTimer(nullptr, timer);
+  activeDoubleClick = nullptr;
+  pump();
+  EXPECT_TRUE(click.secondClickSent);
+  EXPECT_TRUE(click.openAfterIt);
+}
+
 TEST_F(TrayTest, HideButtonHidesAndCloseEndsTheProgram) {
   SendMessageW(control("按钮6"), BM_CLICK, 0, 0);
   EXPECT_FALSE(IsWindowVisible(window()));

@@ -30,7 +30,8 @@ status=0
 for exe in tagwright_win32_tests tagwright_exe_tests; do
   echo "-- $exe"
   start=$(date +%s)
-  wine_timeout 300 "$build/tests/win32/$exe.exe" --gtest_brief=1 || status=$?
+  # Generous: the machine is shared, and under load the suite takes minutes.
+  wine_timeout 900 "$build/tests/win32/$exe.exe" --gtest_brief=1 || status=$?
   echo "-- $exe: $(($(date +%s) - start)) s"
   [ "$status" -eq 0 ] || break
 done
@@ -45,7 +46,7 @@ if [ "$status" -eq 0 ]; then
   echo "-- tagwright_win32_tests at 144 DPI"
   start=$(date +%s)
   dpi_prefix="$(wine_env_dpi_prefix 144)"
-  WINEPREFIX="$dpi_prefix" wine_timeout 120 "$build/tests/win32/tagwright_win32_tests.exe" \
+  WINEPREFIX="$dpi_prefix" wine_timeout 300 "$build/tests/win32/tagwright_win32_tests.exe" \
     --gtest_brief=1 --gtest_filter="$dpi_tests" || status=$?
   WINEPREFIX="$dpi_prefix" timeout 20 wineserver -k >/dev/null 2>&1 || true
   echo "-- tagwright_win32_tests at 144 DPI: $(($(date +%s) - start)) s"
