@@ -32,23 +32,38 @@ bool isPhpBlank(char ch) {
   return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\x0B';
 }
 
-// True when the [field:] tag at `at` is one its container replaces itself:
-// the library looks for "[field:NAME" and then slashes or blanks up to "]",
-// ignoring case.
-bool replacedByContainer(const Context& c, std::size_t at) {
-  std::string_view names = c.replacedFields;
+// True when the [field:] tag at `at` (marker in any case) is one of the
+// '|'-separated `names` a container replaces itself: the library looks for
+// "[field:NAME" and then slashes or blanks up to "]", ignoring case.
+bool replacedField(std::string_view text, std::size_t at, std::string_view names) {
   std::size_t from = at + kFieldSyntax.start.size();
   while (!names.empty()) {
     std::size_t bar = names.find('|');
     std::string_view name = names.substr(0, bar);
     names = bar == std::string_view::npos ? std::string_view() : names.substr(bar + 1);
-    if (c.text.size() - from < name.size()) continue;
+    if (from > text.size() || text.size() - from < name.size()) continue;
     bool same = true;
-    for (std::size_t i = 0; i < name.size() && same; ++i) same = lower(c.text[from + i]) == name[i];
+    for (std::size_t i = 0; i < name.size() && same; ++i) same = lower(text[from + i]) == name[i];
     if (!same) continue;
     std::size_t i = from + name.size();
-    while (i < c.text.size() && (c.text[i] == '/' || isPhpBlank(c.text[i]))) ++i;
-    if (i < c.text.size() && c.text[i] == ']') return true;
+    while (i < text.size() && (text[i] == '/' || isPhpBlank(text[i]))) ++i;
+    if (i < text.size() && text[i] == ']') return true;
+  }
+  return false;
+}
+
+bool replacedByContainer(const Context& c, std::size_t at) {
+  return replacedField(c.text, at, c.replacedFields);
+}
+
+// True when `at` lies in the inner text of a container of this text that
+// replaces the [field:] tag there itself.
+bool inReplacingContainer(const Context& c, std::size_t at) {
+  for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
+    const TagLayout& t = c.layouts[k];
+    if (at <= t.attributeEnd || at >= t.contentEnd) continue;
+    const TagSpec* spec = findTag(c.read.tags[k].name);
+    if (spec != nullptr && replacedField(c.text, at, spec->replacedFields)) return true;
   }
   return false;
 }
@@ -116,6 +131,7 @@ void checkMarkerCase(const Context& c) {
       bool same = true;
       for (std::size_t j = 0; j < marker.size() && same; ++j) same = lower(here[j]) == marker[j];
       if (!same) continue;
+      if (marker[0] == '[' && inReplacingContainer(c, i)) break;
       std::string shown = c.show(here);
       std::string wanted(marker);
       c.report("marker-case", i,

@@ -68,6 +68,7 @@ const std::vector<Case>& cases() {
        "<dl>{dede:flinktype type='dedecms' row='3'}<dt id='f[field:id/]'>[field:typename /]</dt>"
        "<dd>{dede:flink/}</dd>{/dede:flinktype}</dl>",
        PageKind::home},
+      {nullptr, "{dede:flinktype}<b>[FIELD:TypeName]</b>{/dede:flinktype}", PageKind::home},
       {nullptr, "<ul>{dede:datalist}<li>{dede:field.title/}</li>{/dede:datalist}</ul>"},
       {nullptr, "<ul>{dede:datalist}<li>{dede:field.title/}</li>{/dede:datalist}</ul>",
        PageKind::list},  // the CMS's custom-form lists are list_diyform*.htm
