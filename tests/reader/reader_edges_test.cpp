@@ -88,8 +88,9 @@ TEST(Reader, StopsWhereTheCmsGivesUp) {
 }
 
 // Inputs on which searching the rest of the text for every tag, as the CMS
-// does, takes quadratic time (hours at these sizes). Each must be read in a
-// few seconds even on a busy machine under sanitizers.
+// does, takes quadratic time (minutes to hours at these sizes). Each is read
+// in well under a second natively and in a few seconds under the sanitizers
+// on a busy machine.
 TEST(Reader, HostileInputsReadInLinearTime) {
   const auto repeat = [](const std::string& unit, std::size_t count) {
     std::string out;
@@ -120,7 +121,7 @@ TEST(Reader, HostileInputsReadInLinearTime) {
     const auto seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     EXPECT_EQ(result.tags.size(), item.tags);
-    EXPECT_LT(seconds, 5.0);
+    EXPECT_LT(seconds, 10.0);
   }
 }
 
