@@ -50,6 +50,19 @@ TEST(Reader, EndChoiceQuirks) {
   EXPECT_EQ(longName.tags[0].end, 150u);
 }
 
+TEST(Reader, AttributeTableKeepsOddNamesAsTheCmsStoresThem) {
+  // A bare word at the end keeps its leading blank and its case; `=` with no
+  // name stores under the empty name.
+  const ReadResult result = readTemplate("{dede:x a='1' ='2' Bare/}");
+  ASSERT_EQ(result.tags.size(), 1u);
+  const Attributes& table = result.tags[0].attributes;
+  ASSERT_EQ(table.size(), 3u);
+  EXPECT_EQ(table[1].name, "");
+  EXPECT_EQ(table[1].value, "2");
+  EXPECT_EQ(table[2].name, " Bare");
+  EXPECT_EQ(table[2].value, "");
+}
+
 TEST(Reader, TagnameAttributeRenamesOrDropsTheTag) {
   const ReadResult renamed = readTemplate("{dede:arclist tagname='X' row='1'/}");
   ASSERT_EQ(renamed.tags.size(), 1u);
