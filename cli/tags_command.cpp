@@ -133,6 +133,33 @@ Json stoppedJson(const reader::ReadResult& result) {
   return nullptr;
 }
 
+// `value` as dump(2) writes it nested `depth` levels deep. JSON strings hold
+// no raw line ends, so every line end is one of the layout's.
+std::string nestedDump(const Json& value, std::size_t depth) {
+  const std::string text = value.dump(2, ' ', false, Json::error_handler_t::replace);
+  const std::string indent(2 * depth, ' ');
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (const char c : text) {
+    out += c;
+    if (c == '\n') out += indent;
+  }
+  return out;
+}
+
+// Writes the whole object as Json::dump(2) would, one tag at a time, so that
+// the output of a template with a million tags is never held whole.
+void writeTags(std::ostream& out, const reader::ReadResult& result, const TagsJson& tagsJson,
+               charset::Charset charset) {
+  out << "{\n  \"charset\": " << Json(std::string(charset::charsetName(charset))).dump()
+      << ",\n  \"tags\": [";
+  for (std::size_t k = 0; k < result.tags.size(); ++k) {
+    out << (k == 0 ? "\n    " : ",\n    ") << nestedDump(tagsJson.tag(result.tags[k]), 2);
+  }
+  out << (result.tags.empty() ? "]" : "\n  ]")
+      << ",\n  \"stopped\": " << nestedDump(stoppedJson(result), 1) << "\n}\n";
+}
+
 }  // namespace
 
 int runTags(const Arguments& arguments, Console& console) {
@@ -152,13 +179,7 @@ int runTags(const Arguments& arguments, Console& console) {
   const charset::Charset charset = resolveCharset(options.charset, bytes);
   const reader::ReadResult result = reader::readTemplate(bytes);
   const TagsJson tagsJson(bytes, charset);
-  Json tags = Json::array();
-  for (const reader::ReadTag& tag : result.tags) tags.push_back(tagsJson.tag(tag));
-  Json out;
-  out["charset"] = std::string(charset::charsetName(charset));
-  out["tags"] = std::move(tags);
-  out["stopped"] = stoppedJson(result);
-  console.out << out.dump(2) << "\n";
+  writeTags(console.out, result, tagsJson, charset);
   return kExitDone;
 }
 

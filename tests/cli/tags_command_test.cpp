@@ -38,6 +38,18 @@ TEST(TagsCommand, PrintsWhatTheReaderRegisters) {
   EXPECT_EQ(out, expected);
 }
 
+// The object is written a tag at a time; it must read as one document laid
+// out as nlohmann-json lays it out.
+TEST(TagsCommand, StreamedOutputIsOneIndentedDocument) {
+  for (const char* input : {"", "{dede:a/}{dede:b x='1'}[field:c y='2'/] [field:d/]{/dede:b}",
+                            "{dede:a/} {dede:b x='}", "{dede:}"}) {
+    SCOPED_TRACE(input);
+    const CliRun run = runCliWith({"tags", "-"}, input);
+    ASSERT_EQ(run.status, kExitDone);
+    EXPECT_EQ(run.out, Json::parse(run.out).dump(2) + "\n");
+  }
+}
+
 TEST(TagsCommand, GbkTextIsConvertedAndCountedByCharacters) {
   // 新闻 in GBK, then a tag on line 2 after one more GBK character.
   const std::string gbk = "\xD0\xC2\xCE\xC5\n\xD0\xC2{dede:arclist keyword='\xD0\xC2\xCE\xC5'/}";
