@@ -54,6 +54,18 @@ TEST(Lifecycle, CreatedHandlerResetsThenShowsTheTrayThenHidesItsMenu) {
   EXPECT_EQ(services.calls.back(), "popupMenu");
 }
 
+TEST(Lifecycle, ExitCleanupReleasesTheFragmentsOnlyOnce) {
+  RecordingServices services;
+  Program program(services);
+  program.onCreated();
+  program.exitCleanup();
+  EXPECT_EQ(program.options().arcRow, "");  // released
+  // Whatever holds a fragment afterwards is not released by a second call.
+  program.onCreated();
+  program.exitCleanup();
+  EXPECT_EQ(program.options().arcRow, " row=5");
+}
+
 class Desktop : public ::testing::Test {
  protected:
   HeadlessSession session;
@@ -131,8 +143,6 @@ TEST_F(Desktop, CloseFromTheTrayEndsWhileCopyrightIsOpen) {
   EXPECT_EQ(desktop.mainState(), MainState::closed);
   EXPECT_EQ(desktop.cleanupRuns(), 1);
   EXPECT_EQ(session.program.options().arcRow, "");  // the fragments are released
-  session.program.exitCleanup();                    // a second call releases nothing twice
-  EXPECT_EQ(desktop.cleanupRuns(), 1);
   EXPECT_THROW(desktop.click("arcBuildButton"), ActionError);
 }
 

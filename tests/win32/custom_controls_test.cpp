@@ -116,7 +116,7 @@ struct StoredPicture {
   LONG width, height;
 };
 
-TEST(PictureBox, DecodesEveryStoredPictureAtItsStoredSize) {
+TEST(AnyDpiPictureBox, DecodesEveryStoredPictureAtItsStoredSize) {
   HostWindow host;
   const StoredPicture pictures[] = {
       {ImageId::preview1, 130, 110}, {ImageId::preview2, 130, 110}, {ImageId::preview3, 200, 146},
@@ -134,7 +134,7 @@ TEST(PictureBox, DecodesEveryStoredPictureAtItsStoredSize) {
   }
 }
 
-TEST(PictureBox, WithoutAnImageIsAnEmptyBox) {
+TEST(AnyDpiPictureBox, WithoutAnImageIsAnEmptyBox) {
   HostWindow host;
   HWND box = createPictureBox(host.get(), 1, RECT{0, 0, 40, 30}, ImageId::none, true);
   ASSERT_NE(box, nullptr);
@@ -145,7 +145,7 @@ TEST(PictureBox, WithoutAnImageIsAnEmptyBox) {
   EXPECT_EQ(pictureImageSize(host.get()).cx, 0);  // not a picture box at all
 }
 
-TEST(PictureBox, StretchedFillsTheBoxAndNaturalSizeKeepsTheTopLeft) {
+TEST(AnyDpiPictureBox, StretchedFillsTheBoxAndNaturalSizeKeepsTheTopLeft) {
   HostWindow host;
   // The banner is black to its edges.
   auto black = [](COLORREF c) {
@@ -170,7 +170,7 @@ TEST(PictureBox, StretchedFillsTheBoxAndNaturalSizeKeepsTheTopLeft) {
 
 // --- hyperlink label --------------------------------------------------------
 
-TEST(HyperlinkLabel, ColourFollowsHoverAndEachPressOpensOnce) {
+TEST(AnyDpiHyperlinkLabel, ColourFollowsHoverAndEachPressOpensOnce) {
   HostWindow host;
   std::vector<std::wstring> opened;
   HWND link =
@@ -204,7 +204,7 @@ TEST(HyperlinkLabel, ColourFollowsHoverAndEachPressOpensOnce) {
   EXPECT_EQ(opened.size(), 2u);
 }
 
-TEST(HyperlinkLabel, PaintsAtAnySizeWithoutLosingTheFrame) {
+TEST(AnyDpiHyperlinkLabel, PaintsAtAnySizeWithoutLosingTheFrame) {
   HostWindow host;
   for (RECT rect : {RECT{0, 0, 2, 2}, RECT{0, 0, 30, 12}, RECT{0, 0, 640, 48}}) {
     HWND link =

@@ -17,7 +17,7 @@ LONG heightOf(HFONT font) {
   return face.lfHeight;
 }
 
-TEST(GuiFont, IsTheStockFontAtTheSystemDpiAndScaledFromItElsewhere) {
+TEST(AnyDpiGuiFont, IsTheStockFontAtTheSystemDpiAndScaledFromItElsewhere) {
   const UINT system = dpiOf(nullptr);
   HFONT stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   if (!fontCovers(stock, L"首页标签")) GTEST_SKIP() << "the stock font has no Chinese here";
@@ -31,7 +31,7 @@ TEST(GuiFont, IsTheStockFontAtTheSystemDpiAndScaledFromItElsewhere) {
 
 // On any locale: every text of the main window has its glyphs in the font,
 // the stock one where it has them, else a face of the GB2312 character set.
-TEST(GuiFont, HasAGlyphForEveryTextOfTheWindowOnAnyLocale) {
+TEST(AnyDpiGuiFont, HasAGlyphForEveryTextOfTheWindowOnAnyLocale) {
   const UINT system = dpiOf(nullptr);
   HFONT stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   const bool stockCovers = fontCovers(stock, L"首页标签复制生成");

@@ -56,11 +56,11 @@ void expectTablePlaces(const WindowControls& controls, HWND window, const Window
   }
 }
 
-TEST_F(MainWindowTest, EveryControlHasTheTablePlaceInItsContainer) {
+TEST_F(AnyDpiMainWindow, EveryControlHasTheTablePlaceInItsContainer) {
   expectTablePlaces(*desktop->controls(WindowId::MainWindow), window(), mainWindowLayout());
 }
 
-TEST_F(MainWindowTest, CopyrightWindowIsBuiltFromItsTable) {
+TEST_F(AnyDpiMainWindow, CopyrightWindowIsBuiltFromItsTable) {
   chooseMenuItem(L"版权声明");
   HWND copyright = desktop->windowHandle(WindowId::CopyrightWindow);
   ASSERT_NE(copyright, nullptr);
@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, CopyrightWindowIsBuiltFromItsTable) {
   EXPECT_TRUE(GetWindowLongW(copyright, GWL_EXSTYLE) & WS_EX_APPWINDOW);
 }
 
-TEST_F(MainWindowTest, WindowHasItsOuterSizeCentredAndFourMenus) {
+TEST_F(AnyDpiMainWindow, WindowHasItsOuterSizeCentredAndFourMenus) {
   RECT rect;
   GetWindowRect(window(), &rect);
   EXPECT_EQ(rect.right - rect.left, scale(620, dpiOf(window())));
@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, WindowHasItsOuterSizeCentredAndFourMenus) {
                                                        toWide(layout.menus[4].text)}));
 }
 
-TEST_F(MainWindowTest, ControlsUseTheGuiFontScaledOnceForTheDpi) {
+TEST_F(AnyDpiMainWindow, ControlsUseTheGuiFontScaledOnceForTheDpi) {
   // The default GUI font is 8 points, 11 pixels at 96 DPI; a font scaled both
   // by the system and by the window would be half as big again.
   const int expected = scale(11, dpiOf(window()));

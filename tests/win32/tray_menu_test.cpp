@@ -69,8 +69,10 @@ class TrayTest : public MainWindowTest {
     return pick;
   }
 };
+// Holds at any DPI: run again at 144 DPI.
+using AnyDpiTray = TrayTest;
 
-TEST_F(TrayTest, LeftAndRightReleaseOpenTheSameMenuWithShowHideClose) {
+TEST_F(AnyDpiTray, LeftAndRightReleaseOpenTheSameMenuWithShowHideClose) {
   // The pointer where the menu fits below and right of it, wherever an
   // earlier test left it.
   SetCursorPos(100, 100);
@@ -172,7 +174,7 @@ TEST_F(MainWindowTest, ExitProgramEndsTheProgram) {
   EXPECT_EQ(endCount, 1);
 }
 
-TEST_F(MainWindowTest, CopyrightOpensOnceAndOutlivesTheMainWindow) {
+TEST_F(AnyDpiMainWindow, CopyrightOpensOnceAndOutlivesTheMainWindow) {
   chooseMenuItem(L"版权声明");
   HWND copyright = desktop->windowHandle(WindowId::CopyrightWindow);
   ASSERT_NE(copyright, nullptr);

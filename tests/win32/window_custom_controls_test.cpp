@@ -32,7 +32,7 @@ const ControlDef& rowNamed(const Win32Desktop& desktop, const char* name) {
   return *desktop.controls(WindowId::MainWindow)->findByName(name)->row;
 }
 
-TEST_F(MainWindowTest, EveryPictureBoxHoldsItsImageAtTheStoredSize) {
+TEST_F(AnyDpiMainWindow, EveryPictureBoxHoldsItsImageAtTheStoredSize) {
   struct Expected {
     const char* name;
     ImageId image;
@@ -63,7 +63,7 @@ TEST_F(MainWindowTest, EveryPictureBoxHoldsItsImageAtTheStoredSize) {
   }
 }
 
-TEST_F(MainWindowTest, HyperlinkColoursOnHoverAndOpensItsAddressOncePerPress) {
+TEST_F(AnyDpiMainWindow, HyperlinkColoursOnHoverAndOpensItsAddressOncePerPress) {
   std::vector<std::wstring> opened;
   desktop->setAddressOpener([&](const std::wstring& address) { opened.push_back(address); });
   HWND link = control("超级链接框1");

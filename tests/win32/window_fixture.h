@@ -71,6 +71,10 @@ class MainWindowTest : public ::testing::Test {
   int endCount = 0;
 };
 
+// Suites whose name begins with AnyDpi hold at any DPI: tools/lib/test-win32.sh
+// runs them once more at 144 DPI, selected by that prefix.
+using AnyDpiMainWindow = MainWindowTest;
+
 // The clipboard's text in one format; empty when it holds none.
 std::string clipboardAnsi();
 std::wstring clipboardUnicode();

@@ -47,7 +47,7 @@ void expectWindowIcons(HWND window) {
   }
 }
 
-TEST_F(MainWindowTest, BothWindowsAndTheTrayShowTheProgramIcon) {
+TEST_F(AnyDpiMainWindow, BothWindowsAndTheTrayShowTheProgramIcon) {
   {
     SCOPED_TRACE("MainWindow");
     expectWindowIcons(window());

@@ -10,7 +10,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$root"
 source tools/lib/packages.sh
-ensure_packages cmake make g++ clang libclang-rt-14-dev
+ensure_packages cmake make g++
+ensure_clang
 
 seconds="${FUZZ_SECONDS:-30}"
 build="$root/build/fuzz"

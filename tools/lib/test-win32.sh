@@ -36,31 +36,35 @@ for exe in tagwright_win32_tests tagwright_exe_tests; do
   [ "$status" -eq 0 ] || break
 done
 
-# The same window at 144 DPI, in a copy of the prefix with that setting.
-dpi_tests='MainWindowTest.EveryControl*:MainWindowTest.CopyrightWindowIsBuilt*'
-dpi_tests+=':MainWindowTest.WindowHasItsOuterSize*:MainWindowTest.ControlsUseTheGuiFont*'
-dpi_tests+=':MainWindowTest.BothWindowsAndTheTray*:MainWindowTest.EveryPictureBox*'
-dpi_tests+=':MainWindowTest.Hyperlink*:PictureBox.*:HyperlinkLabel.*:GuiFont.*'
-dpi_tests+=':TrayTest.LeftAndRight*:MainWindowTest.CopyrightOpensOnce*'
-if [ "$status" -eq 0 ]; then
-  echo "-- tagwright_win32_tests at 144 DPI"
+# Runs the tests of tagwright_win32_tests whose suite name begins with
+# PREFIX, in the Wine prefix WINE_PREFIX; LABEL names the run. A run that
+# selects no test fails: a renamed suite cannot silently drop out of it.
+run_suites() {
+  local label="$1" wine_prefix="$2" prefix="$3" log ran
+  shift 3
+  echo "-- tagwright_win32_tests $label"
   start=$(date +%s)
-  dpi_prefix="$(wine_env_dpi_prefix 144)"
-  WINEPREFIX="$dpi_prefix" wine_timeout 300 "$build/tests/win32/tagwright_win32_tests.exe" \
-    --gtest_brief=1 --gtest_filter="$dpi_tests" || status=$?
-  WINEPREFIX="$dpi_prefix" timeout 20 wineserver -k >/dev/null 2>&1 || true
-  echo "-- tagwright_win32_tests at 144 DPI: $(($(date +%s) - start)) s"
+  log="$build/tests/win32/run-$prefix.log"
+  env WINEPREFIX="$wine_prefix" "$@" timeout --kill-after=5 300 wine \
+    "$build/tests/win32/tagwright_win32_tests.exe" --gtest_brief=1 --gtest_filter="$prefix*" |
+    tee "$log" || status=$?
+  WINEPREFIX="$wine_prefix" timeout 20 wineserver -k >/dev/null 2>&1 || true
+  ran=$(tr -d '\r' <"$log" | sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from .* ran\..*/\1/p')
+  if [ "${ran:-0}" -eq 0 ]; then
+    echo "no test of a suite $prefix* ran $label" >&2
+    status=1
+  fi
+  echo "-- tagwright_win32_tests $label: ${ran:-0} tests, $(($(date +%s) - start)) s"
+}
+
+# The same window at 144 DPI, in a copy of the prefix with that setting: the
+# suites named AnyDpi*.
+if [ "$status" -eq 0 ]; then
+  run_suites "at 144 DPI" "$(wine_env_dpi_prefix 144)" AnyDpi
 fi
 
 # Under an English locale the Chinese texts need a font that has them.
 if [ "$status" -eq 0 ]; then
-  echo "-- tagwright_win32_tests under an English locale"
-  start=$(date +%s)
-  en_prefix="$(wine_env_english_prefix)"
-  WINEPREFIX="$en_prefix" LANG=en_US.UTF-8 wine_timeout 120 \
-    "$build/tests/win32/tagwright_win32_tests.exe" --gtest_brief=1 --gtest_filter='GuiFont.*' ||
-    status=$?
-  WINEPREFIX="$en_prefix" timeout 20 wineserver -k >/dev/null 2>&1 || true
-  echo "-- tagwright_win32_tests under an English locale: $(($(date +%s) - start)) s"
+  run_suites "under an English locale" "$(wine_env_english_prefix)" AnyDpiGuiFont LANG=en_US.UTF-8
 fi
 exit "$status"
