@@ -51,7 +51,7 @@ BENCHMARK(slideshow);
 // The first, a middle and the last radio of the catalogue, and a name that
 // is none.
 void snippetLookup(benchmark::State& state) {
-  const SnippetRange all = allSnippets();
+  const TableView<Snippet> all = allSnippets();
   const std::size_t index = static_cast<std::size_t>(state.range(0)) * (all.size() - 1) / 2;
   const std::string_view radio = state.range(0) < 3 ? all.first[index].radio : "none";
   for (auto _ : state) benchmark::DoNotOptimize(findSnippet(radio));

@@ -7,22 +7,24 @@
 namespace tagwright {
 namespace {
 
-// Rules A (plain) and B (doubled number).
+constexpr FieldForm kPlain = FieldForm::plain;
+constexpr FieldForm kDoubled = FieldForm::doubledNumber;
+
 constexpr FieldRule kFieldRules[] = {
-    {"navTypeidEdit", &TagOptions::navTypeid, " typeid='", "'", false},
-    {"navRowEdit", &TagOptions::navRow, " row='", "'", false},
-    {"arcTypeidEdit", &TagOptions::arcTypeid, " typeid=", "", false},
-    {"arcRowEdit", &TagOptions::arcRow, " row=", "", false},
-    {"arcImgWidthEdit", &TagOptions::arcImgwidth, " imgwidth=", "", false},
-    {"arcImgHeightEdit", &TagOptions::arcImgheight, " imgheight=", "", false},
-    {"arcColEdit", &TagOptions::arcCol, " col=", "", false},
-    {"arcSubdayEdit", &TagOptions::arcSubday, " subday=", "", false},
-    {"arcKeywordEdit", &TagOptions::arcKeyword, " keyword='", "'", false},
-    {"arcTitleLenEdit", &TagOptions::arcTitlelen, " titlelen=", "", true},
-    {"arcInfoLenEdit", &TagOptions::arcInfolen, " infolen=", "", true},
+    {&TagOptions::navTypeid, " typeid='", "'", kPlain},
+    {&TagOptions::navRow, " row='", "'", kPlain},
+    {&TagOptions::arcTypeid, " typeid=", "", kPlain},
+    {&TagOptions::arcRow, " row=", "", kPlain},
+    {&TagOptions::arcImgwidth, " imgwidth=", "", kPlain},
+    {&TagOptions::arcImgheight, " imgheight=", "", kPlain},
+    {&TagOptions::arcCol, " col=", "", kPlain},
+    {&TagOptions::arcSubday, " subday=", "", kPlain},
+    {&TagOptions::arcKeyword, " keyword='", "'", kPlain},
+    {&TagOptions::arcTitlelen, " titlelen=", "", kDoubled},
+    {&TagOptions::arcInfolen, " infolen=", "", kDoubled},
 };
 
-// Rule C: one value per list item, by index.
+// List picks: one value per list item, by index.
 constexpr const char* kNavTypeValues[] = {
     "type='top'",
     "type='self'",
@@ -68,48 +70,42 @@ constexpr const char* kCustomOrderValues[] = {
 };
 
 constexpr ListRule kListRules[] = {
-    {"navTypeCombo", &TagOptions::navType, kNavTypeValues, std::size(kNavTypeValues)},
-    {"arcFlagCombo", &TagOptions::arcFlag, kArcFlagValues, std::size(kArcFlagValues)},
-    {"arcChannelCombo", &TagOptions::arcChannelid, kArcChannelValues, std::size(kArcChannelValues)},
-    {"arcOrderCombo", &TagOptions::arcOrderby, kArcOrderValues, std::size(kArcOrderValues)},
-    {"arcDateStyleCombo", &TagOptions::arcDateStyle, kArcDateStyleValues,
-     std::size(kArcDateStyleValues)},
-    {"customOrderCombo", &TagOptions::customOrderby, kCustomOrderValues,
-     std::size(kCustomOrderValues)},
+    {&TagOptions::navType, kNavTypeValues, std::size(kNavTypeValues)},
+    {&TagOptions::arcFlag, kArcFlagValues, std::size(kArcFlagValues)},
+    {&TagOptions::arcChannelid, kArcChannelValues, std::size(kArcChannelValues)},
+    {&TagOptions::arcOrderby, kArcOrderValues, std::size(kArcOrderValues)},
+    {&TagOptions::arcDateStyle, kArcDateStyleValues, std::size(kArcDateStyleValues)},
+    {&TagOptions::customOrderby, kCustomOrderValues, std::size(kCustomOrderValues)},
 };
 
 }  // namespace
 
-const FieldRule* findFieldRule(std::string_view field) {
+const FieldRule* findFieldRule(Fragment fragment) {
   for (const FieldRule& rule : kFieldRules) {
-    if (rule.field == field) return &rule;
+    if (rule.fragment == fragment) return &rule;
   }
   return nullptr;
 }
 
-const ListRule* findListRule(std::string_view list) {
+const ListRule* findListRule(Fragment fragment) {
   for (const ListRule& rule : kListRules) {
-    if (rule.list == list) return &rule;
+    if (rule.fragment == fragment) return &rule;
   }
   return nullptr;
 }
 
-const FieldRule* fieldRulesBegin() {
-  return std::begin(kFieldRules);
+TableView<FieldRule> fieldRules() {
+  return kFieldRules;
 }
-const FieldRule* fieldRulesEnd() {
-  return std::end(kFieldRules);
-}
-const ListRule* listRulesBegin() {
-  return std::begin(kListRules);
-}
-const ListRule* listRulesEnd() {
-  return std::end(kListRules);
+
+TableView<ListRule> listRules() {
+  return kListRules;
 }
 
 Text fieldFragment(const FieldRule& rule, const Text& typed) {
   if (typed.empty()) return Text();
-  if (rule.doubled) return rule.prefix + numberToText(toInteger(typed) * 2.0) + rule.suffix;
+  if (rule.form == FieldForm::doubledNumber)
+    return rule.prefix + numberToText(toInteger(typed) * 2.0) + rule.suffix;
   return rule.prefix + typed + rule.suffix;
 }
 

@@ -1,7 +1,5 @@
 #include "core/tag_options.h"
 
-#include <iterator>
-
 namespace tagwright {
 namespace {
 
@@ -35,8 +33,8 @@ void resetOptions(TagOptions& options) {
   for (const FragmentInfo& f : kFragments) options.*f.fragment = f.startValue;
 }
 
-FragmentTable fragmentTable() {
-  return {std::begin(kFragments), std::end(kFragments)};
+TableView<FragmentInfo> fragmentTable() {
+  return kFragments;
 }
 
 const FragmentInfo* findFragment(std::string_view name) {

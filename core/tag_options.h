@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "core/table_view.h"
 #include "core/text.h"
 
 namespace tagwright {
@@ -39,13 +40,7 @@ struct FragmentInfo {
 };
 
 // All 17 fragments, in the order of the fields above.
-struct FragmentTable {
-  const FragmentInfo* first;
-  const FragmentInfo* last;
-  const FragmentInfo* begin() const { return first; }
-  const FragmentInfo* end() const { return last; }
-};
-FragmentTable fragmentTable();
+TableView<FragmentInfo> fragmentTable();
 
 // The fragment called `name`; nullptr when there is none.
 const FragmentInfo* findFragment(std::string_view name);

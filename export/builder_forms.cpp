@@ -118,18 +118,12 @@ const BuilderForm* findBuilderForm(std::string_view name) {
 
 const FieldRule* fieldRuleOf(const FormInput& input) {
   if (input.kind != InputKind::field || input.fragment == nullptr) return nullptr;
-  for (const FieldRule* rule = fieldRulesBegin(); rule != fieldRulesEnd(); ++rule) {
-    if (rule->fragment == input.fragment) return rule;
-  }
-  return nullptr;
+  return findFieldRule(input.fragment);
 }
 
 const ListRule* listRuleOf(const FormInput& input) {
-  if (input.kind != InputKind::list) return nullptr;
-  for (const ListRule* rule = listRulesBegin(); rule != listRulesEnd(); ++rule) {
-    if (rule->fragment == input.fragment) return rule;
-  }
-  return nullptr;
+  if (input.kind != InputKind::list || input.fragment == nullptr) return nullptr;
+  return findListRule(input.fragment);
 }
 
 FormState startState(const BuilderForm& form) {

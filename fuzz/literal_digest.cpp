@@ -54,11 +54,11 @@ int main() {
 
   TagOptions options;
   resetOptions(options);
-  for (const FieldRule* rule = fieldRulesBegin(); rule != fieldRulesEnd(); ++rule) {
-    printHex("fieldrule", fieldFragment(*rule, "\xA3\xB1"));  // full-width 1
+  for (const FieldRule& rule : fieldRules()) {
+    printHex("fieldrule", fieldFragment(rule, "\xA3\xB1"));  // full-width 1
   }
-  for (const ListRule* rule = listRulesBegin(); rule != listRulesEnd(); ++rule) {
-    for (std::size_t k = 0; k < rule->count; ++k) printText("listrule", rule->values[k]);
+  for (const ListRule& rule : listRules()) {
+    for (std::size_t k = 0; k < rule.count; ++k) printText("listrule", rule.values[k]);
   }
   printHex("arclist", buildArclistBlock(options, ArcLayout::typelink));
   printHex("channel", buildChannelBlock(options));

@@ -1,8 +1,9 @@
 // The fixed snippet texts that the snippet radio buttons write into their boxes.
 #pragma once
 
-#include <cstddef>
 #include <string_view>
+
+#include "core/table_view.h"
 
 namespace tagwright {
 
@@ -18,7 +19,7 @@ enum class SnippetBox {
 
 struct Snippet {
   std::string_view radio;  // control name of the radio button, e.g. "单选框13"
-  std::string_view label;  // its caption
+  std::string_view label;  // its caption, also the caption in the window's layout
   SnippetBox box;
   std::string_view text;  // exact GBK bytes, lines joined by CR LF
 };
@@ -27,13 +28,6 @@ struct Snippet {
 const Snippet* findSnippet(std::string_view radio);
 
 // Every entry, in page order (home page group, list page, content page, SQL page).
-struct SnippetRange {
-  const Snippet* first;
-  const Snippet* last;
-  const Snippet* begin() const { return first; }
-  const Snippet* end() const { return last; }
-  std::size_t size() const { return static_cast<std::size_t>(last - first); }
-};
-SnippetRange allSnippets();
+TableView<Snippet> allSnippets();
 
 }  // namespace tagwright

@@ -2,50 +2,75 @@
 // or menu item. Nothing else in the program wires events to handlers.
 #pragma once
 
+#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "core/option_rules.h"
+#include "snippets/catalogue.h"
 #include "ui/handlers.h"
 #include "ui/layout.h"
 
 namespace tagwright {
 
-// A handler as the table calls it: the row of the control that raised the
-// event, and the binding's box (the box a copy button copies, else none).
-using ControlHandler = void (*)(HandlerContext& context, const ControlDef& control, Role box);
+// What a bound control or menu item does.
+enum class Action {
+  optionField,  // the field's text rewrites the fragment of its field rule
+  optionList,   // the list's pick rewrites the fragment of its list rule
+  buildArclist,
+  buildChannel,
+  buildList,
+  buildCustomFields,
+  buildSlideshow,
+  copyBox,  // hands its box to the clipboard
+  clearHomeOutput,
+  showSnippet,  // writes its catalogue snippet into the snippet's box
+  showMainWindow,
+  hideMainWindow,
+  endProgram,
+  openCopyrightWindow,
+  openMenuAddress,
+};
 
-struct ControlBinding {
-  std::string_view control;  // role name, or control name where the control has no role
+// A control's binding, resolved against the rule tables, the catalogue and
+// the layout once, when the window's bindings are made.
+struct Binding {
+  Action action;
   ControlEvent event;
-  ControlHandler handler;
-  Role box;
+  Role box = Role::none;                 // copyBox: the box it copies
+  const FieldRule* fieldRule = nullptr;  // optionField
+  const ListRule* listRule = nullptr;    // optionList
+  const Snippet* snippet = nullptr;      // showSnippet
 };
 
-using MenuHandler = void (*)(HandlerContext& context, MenuCommand command);
+// The binding of every control of one window layout.
+class WindowBindings {
+ public:
+  explicit WindowBindings(const WindowDef& window);
 
-struct MenuBinding {
-  MenuCommand command;
-  MenuHandler handler;
+  // Everything wrong between the tables and the window: a bound control
+  // missing from the layout or raising another event, a control whose event
+  // nothing handles, a snippet or option rule that does not exist, a menu
+  // command without handler. Empty when the bindings fit.
+  const std::vector<std::string>& problems() const { return problems_; }
+
+  // The binding of `event` of `control`, a row of the window's table;
+  // nullptr when the event is not bound.
+  const Binding* find(const ControlDef& control, ControlEvent event) const;
+
+ private:
+  const WindowDef& window_;
+  std::vector<std::optional<Binding>> byRow_;  // one per row of the window's table
+  std::vector<std::string> problems_;
 };
 
-// The binding of `event` of `control`; nullptr when the event is not bound.
-const ControlBinding* findControlBinding(const ControlDef& control, ControlEvent event);
-// The handler of a menu command; nullptr for items without an action.
-const MenuBinding* findMenuBinding(MenuCommand command);
-
-// Everything wrong between the tables and `window`: a bound control missing
-// from the layout or raising another event, a control whose event nothing
-// handles, a snippet or option rule that does not exist, a menu command
-// without handler. Empty when the bindings fit.
+// The problems of WindowBindings(window).
 std::vector<std::string> checkBindings(const WindowDef& window);
 
-struct ControlBindingRange {
-  const ControlBinding* first;
-  const ControlBinding* last;
-  const ControlBinding* begin() const { return first; }
-  const ControlBinding* end() const { return last; }
-};
-ControlBindingRange allControlBindings();
+// Runs the handler of `binding`, raised by `control`.
+void runControlBinding(HandlerContext& context, const ControlDef& control, const Binding& binding);
+
+// Runs the handler of a menu command; false for items without an action.
+bool runMenuBinding(HandlerContext& context, MenuCommand command);
 
 }  // namespace tagwright

@@ -1,23 +1,18 @@
 #include "ui/handlers.h"
 
 #include "core/builders.h"
-#include "core/option_rules.h"
 
 namespace tagwright {
 
 const char* const kCopiedMessage = "复制成功";
 const char* const kTrayTip = "Tagwright";
 
-void onOptionFieldChanged(HandlerContext& context, Role field) {
-  const FieldRule* rule = findFieldRule(roleName(field));
-  if (rule == nullptr) return;
-  context.options.*(rule->fragment) = fieldFragment(*rule, context.services.readText(field));
+void onOptionFieldChanged(HandlerContext& context, Role field, const FieldRule& rule) {
+  applyFieldRule(rule, context.services.readText(field), context.options);
 }
 
-void onOptionListSelected(HandlerContext& context, Role list) {
-  const ListRule* rule = findListRule(roleName(list));
-  if (rule == nullptr) return;
-  applyListRule(*rule, context.services.selectedIndex(list), context.options);
+void onOptionListSelected(HandlerContext& context, Role list, const ListRule& rule) {
+  applyListRule(rule, context.services.selectedIndex(list), context.options);
 }
 
 namespace {
@@ -110,10 +105,8 @@ Role snippetBoxRole(SnippetBox box) {
   return Role::none;
 }
 
-void showSnippet(HandlerContext& context, std::string_view radio) {
-  const Snippet* snippet = findSnippet(radio);
-  if (snippet == nullptr) return;
-  context.services.writeText(snippetBoxRole(snippet->box), Text(snippet->text));
+void showSnippet(HandlerContext& context, const Snippet& snippet) {
+  context.services.writeText(snippetBoxRole(snippet.box), Text(snippet.text));
 }
 
 void copyBoxToClipboard(HandlerContext& context, Role box) {

@@ -3,8 +3,7 @@
 // through the services; none keeps state of its own.
 #pragma once
 
-#include <string_view>
-
+#include "core/option_rules.h"
 #include "core/tag_options.h"
 #include "snippets/catalogue.h"
 #include "ui/layout.h"
@@ -19,9 +18,9 @@ struct HandlerContext {
 };
 
 // Option fields and lists: the field's text or the list's pick rewrites the
-// fragment that belongs to the control.
-void onOptionFieldChanged(HandlerContext& context, Role field);
-void onOptionListSelected(HandlerContext& context, Role list);
+// fragment of the control's rule.
+void onOptionFieldChanged(HandlerContext& context, Role field, const FieldRule& rule);
+void onOptionListSelected(HandlerContext& context, Role list, const ListRule& rule);
 
 // Builders: each replaces the whole text of its page's output box.
 void buildArclist(HandlerContext& context);
@@ -30,9 +29,8 @@ void buildList(HandlerContext& context);
 void buildCustomFields(HandlerContext& context);
 void buildSlideshow(HandlerContext& context);
 
-// Writes the fixed text of snippet radio button `radio` (its control name)
-// into the snippet's box.
-void showSnippet(HandlerContext& context, std::string_view radio);
+// Writes the fixed text of a snippet into the snippet's box.
+void showSnippet(HandlerContext& context, const Snippet& snippet);
 
 // Hands the text of `box` to the clipboard; confirms only when that worked.
 void copyBoxToClipboard(HandlerContext& context, Role box);

@@ -30,6 +30,14 @@ enum class Colour { standard, red, magenta, blue, darkRed };
 
 enum class ImageId { none, preview1, preview2, preview3, preview4, preview5, banner };
 
+// What a row is beyond its control kind, where the program binds rows by it
+// rather than by role.
+enum class RowKind {
+  plain,
+  snippetRadio,  // writes its catalogue snippet when clicked
+  hideButton,    // hides MainWindow when clicked
+};
+
 enum ControlFlag : unsigned {
   flagNone = 0,
   flagChecked = 1u << 0,      // radio button checked at start
@@ -54,6 +62,7 @@ struct ControlDef {
   ControlEvent event;
   ImageId image;
   const char* address;  // hyperlink / web view address, else nullptr
+  RowKind rowKind = RowKind::plain;
 };
 
 enum class MenuCommand {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "snippets/pages.h"
 #include "ui/layout.h"
 
 namespace tagwright::rows {
@@ -84,11 +85,14 @@ constexpr ControlDef comboBox(Where where, Role role, int x, int y, int width, i
   return row;
 }
 
-// A radio button that writes its fixed snippet when clicked.
+// A radio button that writes its fixed snippet when clicked; its caption is
+// the snippet's label in the catalogue.
 constexpr ControlDef snippetRadio(Where where, const char* name, int x, int y, int width,
-                                  int height, const char* caption) {
-  return makeRow(ControlKind::radioButton, name, Role::none, where, x, y, width, height, caption,
-                 ControlEvent::click);
+                                  int height) {
+  ControlDef row = makeRow(ControlKind::radioButton, name, Role::none, where, x, y, width, height,
+                           snippetCaption(name), ControlEvent::click);
+  row.rowKind = RowKind::snippetRadio;
+  return row;
 }
 
 // One of the five article-list layout choices: no caption, no event.
@@ -107,8 +111,10 @@ constexpr ControlDef pushButton(Where where, Role role, int x, int y, int width,
 // One of hideButtons: a push button known by its control name only.
 constexpr ControlDef hideButton(Where where, const char* name, int x, int y, int width, int height,
                                 const char* caption) {
-  return makeRow(ControlKind::pushButton, name, Role::none, where, x, y, width, height, caption,
-                 ControlEvent::click);
+  ControlDef row = makeRow(ControlKind::pushButton, name, Role::none, where, x, y, width, height,
+                           caption, ControlEvent::click);
+  row.rowKind = RowKind::hideButton;
+  return row;
 }
 
 constexpr ControlDef picture(Where where, const char* name, int x, int y, int width, int height,

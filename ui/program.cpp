@@ -11,8 +11,8 @@ namespace tagwright {
 // The binding table is checked against the layout before anything runs: a
 // control that is bound but missing, or an event nothing handles, stops the
 // start instead of being silently ignored later.
-Program::Program(WindowServices& services) : services_(services) {
-  const std::vector<std::string> problems = checkBindings(mainWindowLayout());
+Program::Program(WindowServices& services) : services_(services), bindings_(mainWindowLayout()) {
+  const std::vector<std::string>& problems = bindings_.problems();
   if (!problems.empty()) {
     std::string message = "the bindings do not fit the layout:";
     for (const std::string& problem : problems) message += "\n" + problem;
@@ -26,10 +26,10 @@ void Program::onCreated() {
 }
 
 void Program::onControlEvent(const ControlDef& control, ControlEvent event) {
-  const ControlBinding* binding = findControlBinding(control, event);
+  const Binding* binding = bindings_.find(control, event);
   if (binding == nullptr) return;
   HandlerContext context{services_, options_};
-  binding->handler(context, control, binding->box);
+  runControlBinding(context, control, *binding);
 }
 
 // Every tray action pops up the same menu; which one raised it does not matter.
@@ -39,10 +39,8 @@ void Program::onTrayEvent(int) {
 }
 
 void Program::onMenuCommand(MenuCommand command) {
-  const MenuBinding* binding = findMenuBinding(command);
-  if (binding == nullptr) return;
   HandlerContext context{services_, options_};
-  binding->handler(context, command);
+  runMenuBinding(context, command);
 }
 
 void Program::exitCleanup() {

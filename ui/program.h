@@ -1,9 +1,10 @@
 // The platform-neutral program: owns TagOptions and dispatches every event
-// through the one binding table to its handler. Backends build the windows
-// from the layout tables and forward events here.
+// through the one binding table, resolved for MainWindow once, to its handler. Backends build the
+// windows from the layout tables and forward events here.
 #pragma once
 
 #include "core/tag_options.h"
+#include "ui/bindings.h"
 #include "ui/layout.h"
 #include "ui/window_services.h"
 
@@ -29,6 +30,7 @@ class Program {
 
  private:
   WindowServices& services_;
+  WindowBindings bindings_;
   TagOptions options_;
   bool cleanedUp_ = false;
 };

@@ -15,7 +15,7 @@ std::size_t countOf(const Text& text, const Text& part) {
   return count;
 }
 
-void pick(TagOptions& options, const char* list, int index) {
+void pick(TagOptions& options, Fragment list, int index) {
   applyListRule(*findListRule(list), index, options);
 }
 
@@ -28,7 +28,7 @@ TEST(ArclistBlock, LayoutTwoFromTheStartValues) {
 
 TEST(ArclistBlock, LayoutOnePutsTheDateStyleBeforeTheLineBreakTag) {
   TagOptions options = startOptions();
-  pick(options, "arcDateStyleCombo", 1);
+  pick(options, &TagOptions::arcDateStyle, 1);
   EXPECT_EQ(buildArclistBlock(options, ArcLayout::typelink),
             Text("{dede:arclist") + kStartRun +
                 "}\r\n\r\n[field:typelink/]<a href='[field:arcurl/]'>[field:title/]</a>"
@@ -40,7 +40,7 @@ TEST(ArclistBlock, LayoutOnePutsTheDateStyleBeforeTheLineBreakTag) {
 TEST(ArclistBlock, DateStylesSevenAndEightFollowTheTitleOnce) {
   for (const int item : {7, 8}) {
     TagOptions options = startOptions();
-    pick(options, "arcDateStyleCombo", item);
+    pick(options, &TagOptions::arcDateStyle, item);
     for (const ArcLayout layout : {ArcLayout::typelink, ArcLayout::title}) {
       const Text block = buildArclistBlock(options, layout);
       EXPECT_EQ(countOf(block, "[field:title/]"), 1u) << item;
@@ -77,7 +77,7 @@ TEST(ArclistBlock, AttributesFollowTheirFixedOrder) {
 
 TEST(ArclistBlock, TableLayoutsEndWithTheirBodies) {
   TagOptions options = startOptions();
-  pick(options, "arcDateStyleCombo", 2);
+  pick(options, &TagOptions::arcDateStyle, 2);
   const Text head = Text("{dede:arclist") + kStartRun + "}\r\n\r\n";
   EXPECT_EQ(buildArclistBlock(options, ArcLayout::image),
             head +
@@ -100,10 +100,10 @@ TEST(ArclistBlock, TableLayoutsEndWithTheirBodies) {
 
 TEST(ArclistBlock, EmptyFragmentsLeaveNoAttribute) {
   TagOptions options = startOptions();
-  applyFieldRule(*findFieldRule("arcRowEdit"), "", options);
-  applyFieldRule(*findFieldRule("arcColEdit"), " 5", options);
-  applyFieldRule(*findFieldRule("arcInfoLenEdit"), "40", options);
-  pick(options, "arcFlagCombo", 2);
+  applyFieldRule(*findFieldRule(&TagOptions::arcRow), "", options);
+  applyFieldRule(*findFieldRule(&TagOptions::arcCol), " 5", options);
+  applyFieldRule(*findFieldRule(&TagOptions::arcInfolen), "40", options);
+  pick(options, &TagOptions::arcFlag, 2);
   EXPECT_EQ(buildArclistBlock(options, ArcLayout::imageInfo)
                 .rfind("{dede:arclist typeid=1 col= 5 titlelen=20 infolen=80 flag='c' "
                        "orderby='pubdate'}\r\n",
@@ -124,7 +124,8 @@ TEST(ArclistBlock, AutoFillTexts) {
   EXPECT_EQ(Text(kAutoFillFieldText), "40");
   EXPECT_EQ(Text(kAutoFillFragment), " infolen=80");
   // The fragment is what the field text gives through its own rule.
-  EXPECT_EQ(fieldFragment(*findFieldRule("arcInfoLenEdit"), kAutoFillFieldText), kAutoFillFragment);
+  EXPECT_EQ(fieldFragment(*findFieldRule(&TagOptions::arcInfolen), kAutoFillFieldText),
+            kAutoFillFragment);
 }
 
 TEST(ChannelBlock, TwoBlanksBeforeTheFirstPick) {
@@ -133,12 +134,12 @@ TEST(ChannelBlock, TwoBlanksBeforeTheFirstPick) {
   TagOptions options = startOptions();
   EXPECT_EQ(buildChannelBlock(options), "{dede:channel  type='top'" + body);
 
-  pick(options, "navTypeCombo", 0);
+  pick(options, &TagOptions::navType, 0);
   EXPECT_EQ(buildChannelBlock(options), "{dede:channel type='top'" + body);
 
-  pick(options, "navTypeCombo", 2);
-  applyFieldRule(*findFieldRule("navTypeidEdit"), "3", options);
-  applyFieldRule(*findFieldRule("navRowEdit"), "8", options);
+  pick(options, &TagOptions::navType, 2);
+  applyFieldRule(*findFieldRule(&TagOptions::navTypeid), "3", options);
+  applyFieldRule(*findFieldRule(&TagOptions::navRow), "8", options);
   EXPECT_EQ(buildChannelBlock(options), "{dede:channel type='son' typeid='3' row='8'" + body);
 }
 

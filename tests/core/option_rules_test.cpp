@@ -41,9 +41,8 @@ TEST(ResetOptions, GivesEveryFragmentItsStartValue) {
 }
 
 struct FieldCase {
-  const char* field;
-  Text typed;
   Text TagOptions::*fragment;
+  Text typed;
   Text expected;
 };
 
@@ -51,92 +50,85 @@ struct FieldCase {
 // field's own fragment may change.
 TEST(FieldRules, RewriteTheirOwnFragment) {
   const FieldCase cases[] = {
-      // Rule A: prefix + text + suffix, the text used as typed.
-      {"navTypeidEdit", "3", &TagOptions::navTypeid, " typeid='3'"},
-      {"navRowEdit", "8", &TagOptions::navRow, " row='8'"},
-      {"arcTypeidEdit", "2", &TagOptions::arcTypeid, " typeid=2"},
-      {"arcRowEdit", "8", &TagOptions::arcRow, " row=8"},
-      {"arcImgWidthEdit", "120", &TagOptions::arcImgwidth, " imgwidth=120"},
-      {"arcImgHeightEdit", "90", &TagOptions::arcImgheight, " imgheight=90"},
-      {"arcColEdit", " 5", &TagOptions::arcCol, " col= 5"},
-      {"arcSubdayEdit", "7", &TagOptions::arcSubday, " subday=7"},
-      {"arcKeywordEdit", "\xD0\xC2\xCE\xC5", &TagOptions::arcKeyword,
-       " keyword='\xD0\xC2\xCE\xC5'"},
-      {"arcTypeidEdit", "abc'x", &TagOptions::arcTypeid, " typeid=abc'x"},
-      {"arcRowEdit", "", &TagOptions::arcRow, ""},
-      {"arcTypeidEdit", "", &TagOptions::arcTypeid, ""},
-      {"navTypeidEdit", "", &TagOptions::navTypeid, ""},
-      {"arcKeywordEdit", "\xB0", &TagOptions::arcKeyword, " keyword='\xB0'"},
-      // Rule B: toInteger(text) * 2 through numberToText.
-      {"arcTitleLenEdit", "10", &TagOptions::arcTitlelen, " titlelen=20"},
-      {"arcTitleLenEdit", "15", &TagOptions::arcTitlelen, " titlelen=30"},
-      {"arcTitleLenEdit", "abc", &TagOptions::arcTitlelen, " titlelen=0"},
-      {"arcTitleLenEdit", "10.7", &TagOptions::arcTitlelen, " titlelen=20"},
-      {"arcTitleLenEdit", "\xA3\xB1\xA3\xB0", &TagOptions::arcTitlelen, " titlelen=20"},
-      {"arcTitleLenEdit", "-3", &TagOptions::arcTitlelen, " titlelen=-6"},
-      {"arcTitleLenEdit", "", &TagOptions::arcTitlelen, ""},
-      {"arcInfoLenEdit", "40", &TagOptions::arcInfolen, " infolen=80"},
-      {"arcInfoLenEdit", "0", &TagOptions::arcInfolen, " infolen=0"},
-      {"arcInfoLenEdit", "2147483648", &TagOptions::arcInfolen, " infolen=-4294967296"},
-      {"arcInfoLenEdit", "", &TagOptions::arcInfolen, ""},
+      // Plain fields: prefix + text + suffix, the text used as typed.
+      {&TagOptions::navTypeid, "3", " typeid='3'"},
+      {&TagOptions::navRow, "8", " row='8'"},
+      {&TagOptions::arcTypeid, "2", " typeid=2"},
+      {&TagOptions::arcRow, "8", " row=8"},
+      {&TagOptions::arcImgwidth, "120", " imgwidth=120"},
+      {&TagOptions::arcImgheight, "90", " imgheight=90"},
+      {&TagOptions::arcCol, " 5", " col= 5"},
+      {&TagOptions::arcSubday, "7", " subday=7"},
+      {&TagOptions::arcKeyword, "\xD0\xC2\xCE\xC5", " keyword='\xD0\xC2\xCE\xC5'"},
+      {&TagOptions::arcTypeid, "abc'x", " typeid=abc'x"},
+      {&TagOptions::arcRow, "", ""},
+      {&TagOptions::arcTypeid, "", ""},
+      {&TagOptions::navTypeid, "", ""},
+      {&TagOptions::arcKeyword, "\xB0", " keyword='\xB0'"},
+      // Doubled numbers: toInteger(text) * 2 through numberToText.
+      {&TagOptions::arcTitlelen, "10", " titlelen=20"},
+      {&TagOptions::arcTitlelen, "15", " titlelen=30"},
+      {&TagOptions::arcTitlelen, "abc", " titlelen=0"},
+      {&TagOptions::arcTitlelen, "10.7", " titlelen=20"},
+      {&TagOptions::arcTitlelen, "\xA3\xB1\xA3\xB0", " titlelen=20"},
+      {&TagOptions::arcTitlelen, "-3", " titlelen=-6"},
+      {&TagOptions::arcTitlelen, "", ""},
+      {&TagOptions::arcInfolen, "40", " infolen=80"},
+      {&TagOptions::arcInfolen, "0", " infolen=0"},
+      {&TagOptions::arcInfolen, "2147483648", " infolen=-4294967296"},
+      {&TagOptions::arcInfolen, "", ""},
   };
   const TagOptions start = startOptions();
   for (const FieldCase& c : cases) {
-    const FieldRule* rule = findFieldRule(c.field);
-    ASSERT_NE(rule, nullptr) << c.field;
-    EXPECT_EQ(rule->fragment, c.fragment) << c.field;
-    EXPECT_EQ(fieldFragment(*rule, c.typed), c.expected) << c.field << " <- " << c.typed;
+    const FieldRule* rule = findFieldRule(c.fragment);
+    ASSERT_NE(rule, nullptr) << c.expected;
+    EXPECT_EQ(fieldFragment(*rule, c.typed), c.expected) << c.expected << " <- " << c.typed;
 
     TagOptions options = start;
     options.*c.fragment = "before";
     applyFieldRule(*rule, c.typed, options);
-    EXPECT_EQ(options.*c.fragment, c.expected) << c.field;
+    EXPECT_EQ(options.*c.fragment, c.expected);
     options.*c.fragment = start.*c.fragment;
-    EXPECT_EQ(changedFragments(start, options), "") << c.field;
+    EXPECT_EQ(changedFragments(start, options), "") << c.expected;
   }
 }
 
 TEST(FieldRules, CoverExactlyTheElevenParameterFields) {
-  const char* const fields[] = {
-      "navTypeidEdit",   "navRowEdit",       "arcTypeidEdit",  "arcRowEdit",
-      "arcImgWidthEdit", "arcImgHeightEdit", "arcColEdit",     "arcSubdayEdit",
-      "arcKeywordEdit",  "arcTitleLenEdit",  "arcInfoLenEdit",
+  const Fragment fields[] = {
+      &TagOptions::navTypeid,   &TagOptions::navRow,      &TagOptions::arcTypeid,
+      &TagOptions::arcRow,      &TagOptions::arcImgwidth, &TagOptions::arcImgheight,
+      &TagOptions::arcCol,      &TagOptions::arcSubday,   &TagOptions::arcKeyword,
+      &TagOptions::arcTitlelen, &TagOptions::arcInfolen,
   };
-  EXPECT_EQ(std::distance(fieldRulesBegin(), fieldRulesEnd()),
-            static_cast<std::ptrdiff_t>(std::size(fields)));
-  for (const char* field : fields) EXPECT_NE(findFieldRule(field), nullptr) << field;
-  EXPECT_EQ(findFieldRule("arcRowCombo"), nullptr);
-  EXPECT_EQ(findFieldRule("navTypeCombo"), nullptr);
-  EXPECT_EQ(findFieldRule(""), nullptr);
+  EXPECT_EQ(fieldRules().size(), std::size(fields));
+  for (Fragment field : fields) EXPECT_NE(findFieldRule(field), nullptr);
+  // The fragments of the lists have no field rule.
+  EXPECT_EQ(findFieldRule(&TagOptions::arcFlag), nullptr);
+  EXPECT_EQ(findFieldRule(&TagOptions::navType), nullptr);
+  EXPECT_EQ(findFieldRule(nullptr), nullptr);
 }
 
 TEST(FieldRules, KeepAMegabyteTextWhole) {
   const Text typed(1 << 20, '\xB0');
-  EXPECT_EQ(fieldFragment(*findFieldRule("arcKeywordEdit"), typed), " keyword='" + typed + "'");
-  EXPECT_EQ(fieldFragment(*findFieldRule("arcTitleLenEdit"), typed), " titlelen=0");
+  EXPECT_EQ(fieldFragment(*findFieldRule(&TagOptions::arcKeyword), typed),
+            " keyword='" + typed + "'");
+  EXPECT_EQ(fieldFragment(*findFieldRule(&TagOptions::arcTitlelen), typed), " titlelen=0");
 }
 
 struct ListCase {
-  const char* list;
   Text TagOptions::*fragment;
   std::vector<Text> values;
 };
 
 TEST(ListRules, AssignTheValueOfThePickedItem) {
   const ListCase cases[] = {
-      {"navTypeCombo", &TagOptions::navType, {"type='top'", "type='self'", "type='son'"}},
-      {"arcFlagCombo",
-       &TagOptions::arcFlag,
-       {"", " flag='h'", " flag='c'", " flag='f'", " flag='p'"}},
-      {"arcChannelCombo",
-       &TagOptions::arcChannelid,
-       {"", " channelid=1", " channelid=2", " channelid=3"}},
-      {"arcOrderCombo",
-       &TagOptions::arcOrderby,
+      {&TagOptions::navType, {"type='top'", "type='self'", "type='son'"}},
+      {&TagOptions::arcFlag, {"", " flag='h'", " flag='c'", " flag='f'", " flag='p'"}},
+      {&TagOptions::arcChannelid, {"", " channelid=1", " channelid=2", " channelid=3"}},
+      {&TagOptions::arcOrderby,
        {" orderby='pubdate'", " orderby='pubdate'", " orderby='click'", " orderby='lastpost'",
         " orderby='rand'"}},
-      {"arcDateStyleCombo",
-       &TagOptions::arcDateStyle,
+      {&TagOptions::arcDateStyle,
        {"", "([field:pubdate function=MyDate('m-d',@me)/])",
         "([field:pubdate function=MyDate('y-m-d',@me)/])",
         "[field:pubdate function='strftime(\"%y-%m-%d %H:%M:%S\",@me)'/]",
@@ -145,49 +137,46 @@ TEST(ListRules, AssignTheValueOfThePickedItem) {
         "[field:pubdate function='strftime(\"%y\xC4\xEA%m\xD4\xC2%d\xC8\xD5\",@me)'/]",
         "[field:pubdate function='strftime(\"%Y年%m月%d日 %H点%M分%S秒\",@me)'/]",
         "[field:pubdate function='strftime(\"%b %d, %Y\",@me)'/]"}},
-      {"customOrderCombo",
-       &TagOptions::customOrderby,
-       {"orderby='pubdate'", "orderway='asc'", "orderway='desc'"}},
+      {&TagOptions::customOrderby, {"orderby='pubdate'", "orderway='asc'", "orderway='desc'"}},
   };
-  EXPECT_EQ(std::distance(listRulesBegin(), listRulesEnd()),
-            static_cast<std::ptrdiff_t>(std::size(cases)));
+  EXPECT_EQ(listRules().size(), std::size(cases));
   const TagOptions start = startOptions();
   for (const ListCase& c : cases) {
-    const ListRule* rule = findListRule(c.list);
-    ASSERT_NE(rule, nullptr) << c.list;
-    EXPECT_EQ(rule->fragment, c.fragment) << c.list;
-    ASSERT_EQ(rule->count, c.values.size()) << c.list;
+    const ListRule* rule = findListRule(c.fragment);
+    ASSERT_NE(rule, nullptr) << c.values[0];
+    ASSERT_EQ(rule->count, c.values.size()) << c.values[0];
     for (std::size_t i = 0; i < c.values.size(); ++i) {
       TagOptions options = start;
       options.*c.fragment = "before";
       applyListRule(*rule, static_cast<int>(i), options);
-      EXPECT_EQ(options.*c.fragment, c.values[i]) << c.list << " item " << i;
+      EXPECT_EQ(options.*c.fragment, c.values[i]) << c.values[0] << " item " << i;
       options.*c.fragment = start.*c.fragment;
-      EXPECT_EQ(changedFragments(start, options), "") << c.list << " item " << i;
+      EXPECT_EQ(changedFragments(start, options), "") << c.values[0] << " item " << i;
     }
   }
 }
 
 TEST(ListRules, IndexWithoutAnItemLeavesTheFragment) {
-  for (auto rule = listRulesBegin(); rule != listRulesEnd(); ++rule) {
-    for (const int index : {-1, static_cast<int>(rule->count), 1000}) {
+  for (const ListRule& rule : listRules()) {
+    for (const int index : {-1, static_cast<int>(rule.count), 1000}) {
       TagOptions options = startOptions();
-      options.*rule->fragment = "kept";
-      applyListRule(*rule, index, options);
-      EXPECT_EQ(options.*rule->fragment, "kept") << rule->list << " index " << index;
+      options.*rule.fragment = "kept";
+      applyListRule(rule, index, options);
+      EXPECT_EQ(options.*rule.fragment, "kept") << rule.values[0] << " index " << index;
     }
   }
-  EXPECT_EQ(findListRule("arcRowEdit"), nullptr);
-  EXPECT_EQ(findListRule("navTypeidEdit"), nullptr);
+  // The fragments of the parameter fields have no list rule.
+  EXPECT_EQ(findListRule(&TagOptions::arcRow), nullptr);
+  EXPECT_EQ(findListRule(&TagOptions::navTypeid), nullptr);
 }
 
 TEST(ListRules, OrderPickLeavesSubdayAlone) {
   TagOptions options = startOptions();
-  applyFieldRule(*findFieldRule("arcSubdayEdit"), "7", options);
-  applyListRule(*findListRule("arcOrderCombo"), 2, options);
+  applyFieldRule(*findFieldRule(&TagOptions::arcSubday), "7", options);
+  applyListRule(*findListRule(&TagOptions::arcOrderby), 2, options);
   EXPECT_EQ(options.arcSubday, " subday=7");
   EXPECT_EQ(options.arcOrderby, " orderby='click'");
-  applyFieldRule(*findFieldRule("arcSubdayEdit"), "", options);
+  applyFieldRule(*findFieldRule(&TagOptions::arcSubday), "", options);
   EXPECT_EQ(options.arcOrderby, " orderby='click'");
 }
 

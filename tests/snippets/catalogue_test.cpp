@@ -41,7 +41,7 @@ SnippetBox expectedBox(int number) {
 
 struct PageCase {
   const char* page;
-  SnippetRange (*entries)();
+  TableView<Snippet> (*entries)();
   int firstNumber;  // the page holds exactly the radio buttons firstNumber..lastNumber
   int lastNumber;
 };
@@ -54,14 +54,14 @@ const PageCase kPages[] = {
 };
 
 TEST(SnippetCatalogue, HoldsEightyTwoEntriesThePagesJoinedInPageOrder) {
-  const SnippetRange all = allSnippets();
+  const TableView<Snippet> all = allSnippets();
   ASSERT_EQ(all.size(), 82u);
   std::size_t at = 0;
   for (const PageCase& page : kPages) {
     for (const Snippet& snippet : page.entries()) {
       ASSERT_LT(at, all.size());
-      EXPECT_EQ(all.first[at].radio, snippet.radio) << page.page << " entry " << at;
-      EXPECT_EQ(all.first[at].text, snippet.text) << snippet.radio;
+      EXPECT_EQ(all.begin()[at].radio, snippet.radio) << page.page << " entry " << at;
+      EXPECT_EQ(all.begin()[at].text, snippet.text) << snippet.radio;
       ++at;
     }
   }
@@ -127,10 +127,10 @@ TEST(SnippetCatalogue, TextsUseCrLfBetweenLinesAndNeverEndWithALineBreak) {
 
 TEST(SnippetCatalogue, NamesLabelsAndTextsAreGbk) {
   // 单选框 and 网站名称 spelled out: the literals must reach the program as GBK, not UTF-8.
-  EXPECT_EQ(allSnippets().first->radio,
+  EXPECT_EQ(allSnippets().begin()->radio,
             "\xB5\xA5\xD1\xA1\xBF\xF2"
             "1");
-  EXPECT_EQ(allSnippets().first->label, "\xCD\xF8\xD5\xBE\xC3\xFB\xB3\xC6");
+  EXPECT_EQ(allSnippets().begin()->label, "\xCD\xF8\xD5\xBE\xC3\xFB\xB3\xC6");
   for (const Snippet& snippet : allSnippets()) {
     EXPECT_FALSE(snippet.label.empty()) << snippet.radio;
     EXPECT_TRUE(isWellFormedGbk(snippet.label)) << snippet.radio;

@@ -55,7 +55,7 @@ TEST(PageSnippetTexts, LongTextsHaveTheirLineCountFirstAndLastLine) {
 }
 
 TEST(PageSnippetTexts, EveryOtherTextOfThesePagesIsOneLine) {
-  for (SnippetRange page : {homeSnippets(), listSnippets(), contentSnippets()}) {
+  for (TableView<Snippet> page : {homeSnippets(), listSnippets(), contentSnippets()}) {
     for (const Snippet& snippet : page) {
       bool isLong = false;
       for (const LongTextCase& c : kLongTexts) isLong = isLong || c.radio == snippet.radio;

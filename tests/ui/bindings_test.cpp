@@ -26,12 +26,15 @@ TEST(BindingTable, FitsTheMainWindowLayout) {
 
 TEST(BindingTable, EverySnippetRadioIsBoundToItsClick) {
   const WindowDef& window = mainWindowLayout();
+  const WindowBindings bindings(window);
   std::size_t bound = 0;
   for (const Snippet& snippet : allSnippets()) {
     for (std::size_t i = 0; i < window.controlCount; ++i) {
       const ControlDef& control = window.controls[i];
       if (control.name == nullptr || snippet.radio != control.name) continue;
-      EXPECT_NE(findControlBinding(control, ControlEvent::click), nullptr) << control.name;
+      const Binding* binding = bindings.find(control, ControlEvent::click);
+      ASSERT_NE(binding, nullptr) << control.name;
+      EXPECT_EQ(binding->snippet, &snippet) << control.name;
       ++bound;
     }
   }
@@ -40,14 +43,56 @@ TEST(BindingTable, EverySnippetRadioIsBoundToItsClick) {
 
 TEST(BindingTable, LayoutRadiosAndOutputBoxesHaveNoHandler) {
   const WindowDef& window = mainWindowLayout();
+  const WindowBindings bindings(window);
   for (std::size_t i = 0; i < window.controlCount; ++i) {
     const ControlDef& control = window.controls[i];
     const bool layoutRadio =
         control.role == Role::arcStyleTypelinkRadio || control.role == Role::arcStyleImageInfoRadio;
     if (layoutRadio || control.role == Role::homeOutputEdit) {
-      EXPECT_EQ(findControlBinding(control, ControlEvent::click), nullptr);
-      EXPECT_EQ(findControlBinding(control, ControlEvent::textChanged), nullptr);
+      EXPECT_EQ(bindings.find(control, ControlEvent::click), nullptr);
+      EXPECT_EQ(bindings.find(control, ControlEvent::textChanged), nullptr);
     }
+  }
+}
+
+// Each parameter field and list rewrites its own fragment.
+TEST(BindingTable, FieldsAndListsRewriteTheirOwnFragment) {
+  const struct {
+    Role control;
+    Fragment fragment;
+  } cases[] = {
+      {Role::navTypeidEdit, &TagOptions::navTypeid},
+      {Role::navRowEdit, &TagOptions::navRow},
+      {Role::arcTypeidEdit, &TagOptions::arcTypeid},
+      {Role::arcRowEdit, &TagOptions::arcRow},
+      {Role::arcImgWidthEdit, &TagOptions::arcImgwidth},
+      {Role::arcImgHeightEdit, &TagOptions::arcImgheight},
+      {Role::arcColEdit, &TagOptions::arcCol},
+      {Role::arcSubdayEdit, &TagOptions::arcSubday},
+      {Role::arcKeywordEdit, &TagOptions::arcKeyword},
+      {Role::arcTitleLenEdit, &TagOptions::arcTitlelen},
+      {Role::arcInfoLenEdit, &TagOptions::arcInfolen},
+      {Role::navTypeCombo, &TagOptions::navType},
+      {Role::arcFlagCombo, &TagOptions::arcFlag},
+      {Role::arcChannelCombo, &TagOptions::arcChannelid},
+      {Role::arcOrderCombo, &TagOptions::arcOrderby},
+      {Role::arcDateStyleCombo, &TagOptions::arcDateStyle},
+      {Role::customOrderCombo, &TagOptions::customOrderby},
+  };
+  const WindowDef& window = mainWindowLayout();
+  const WindowBindings bindings(window);
+  for (const auto& c : cases) {
+    const ControlDef* control = nullptr;
+    for (std::size_t i = 0; i < window.controlCount; ++i) {
+      if (window.controls[i].role == c.control) control = &window.controls[i];
+    }
+    ASSERT_NE(control, nullptr) << roleName(c.control);
+    const Binding* binding = bindings.find(*control, control->event);
+    ASSERT_NE(binding, nullptr) << roleName(c.control);
+    const Fragment bound = binding->fieldRule != nullptr  ? binding->fieldRule->fragment
+                           : binding->listRule != nullptr ? binding->listRule->fragment
+                                                          : nullptr;
+    EXPECT_EQ(bound, c.fragment) << roleName(c.control);
   }
 }
 

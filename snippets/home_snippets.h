@@ -1,12 +1,13 @@
 // Page 首页标签, group 头尾标签: the site-wide tags written into headFootEdit.
-#include <iterator>
+#pragma once
 
-#include "snippets/pages.h"
+#include <string_view>
 
-namespace tagwright {
-namespace {
+#include "snippets/catalogue.h"
 
-constexpr Snippet kHomeSnippets[] = {
+namespace tagwright::snippet_pages {
+
+inline constexpr Snippet kHomeSnippets[] = {
     // 头尾标签
     {"单选框1", "网站名称", SnippetBox::headFootEdit, "{dede:global.cfg_webname/}"},
     {"单选框2", "默认关键字", SnippetBox::headFootEdit, "{dede:global.cfg_keywords/}"},
@@ -17,10 +18,4 @@ constexpr Snippet kHomeSnippets[] = {
     {"单选框7", "网站备案号", SnippetBox::headFootEdit, "{dede:global.cfg_beian/}"},
 };
 
-}  // namespace
-
-SnippetRange homeSnippets() {
-  return {std::begin(kHomeSnippets), std::end(kHomeSnippets)};
-}
-
-}  // namespace tagwright
+}  // namespace tagwright::snippet_pages

@@ -1,15 +1,16 @@
 // Page 内容标签: the tags of article, software, classified-ad and shop detail templates,
 // all written into contentOutputEdit.
-#include <iterator>
+#pragma once
 
-#include "snippets/pages.h"
+#include <string_view>
 
-namespace tagwright {
-namespace {
+#include "snippets/catalogue.h"
+
+namespace tagwright::snippet_pages {
 
 // 顶一下 (单选框32), 19 lines.
 // clang-format off
-constexpr std::string_view kDiggBlock =
+inline constexpr std::string_view kDiggBlock =
     "\t\t\t<div class=\"newdigg\" id=\"newdigg\">\r\n"
     "\t\t\t\t<div class=\"diggbox digg_good\" onmousemove=\"this.style.backgroundPosition='left bottom';\" onmouseout=\"this.style.backgroundPosition='left top';\" onclick=\"javascript:postDigg('good',{dede:field.id/})\">\r\n"
     "\t\t\t\t\t<div class=\"digg_act\">顶一下</div>\r\n"
@@ -33,7 +34,7 @@ constexpr std::string_view kDiggBlock =
 
 // 购物车 (单选框61), 8 lines.
 // clang-format off
-constexpr std::string_view kCartForm =
+inline constexpr std::string_view kCartForm =
     "<form id=\"formcar\" name=\"formcar\" method=\"post\" action=\"{dede:field name='phpurl'/}/posttocar.php\">\r\n"
     "                <input type=\"hidden\" name=\"id\" value=\"{dede:field.id/}\" />\r\n"
     "                <input type=\"hidden\" name=\"title\" value=\"{dede:field.title/}\" />\r\n"
@@ -44,7 +45,7 @@ constexpr std::string_view kCartForm =
     "                </form>";
 // clang-format on
 
-constexpr Snippet kContentSnippets[] = {
+inline constexpr Snippet kContentSnippets[] = {
     // 内容通用
     {"单选框28", "文章标题", SnippetBox::contentOutputEdit, "{dede:field.title/}"},
     {"单选框29", "发布时间", SnippetBox::contentOutputEdit,
@@ -112,10 +113,4 @@ constexpr Snippet kContentSnippets[] = {
      "<a href=\"#\" target=\"_blank\" onClick=\"window.print();\">打印</a>"},
 };
 
-}  // namespace
-
-SnippetRange contentSnippets() {
-  return {std::begin(kContentSnippets), std::end(kContentSnippets)};
-}
-
-}  // namespace tagwright
+}  // namespace tagwright::snippet_pages

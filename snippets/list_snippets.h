@@ -1,15 +1,16 @@
 // Page 列表标签: groups 通用标签 and 分类 write into listOutputEdit, the two 软件常用
 // groups into their one-line boxes softFieldEdit and shopFieldEdit.
-#include <iterator>
+#pragma once
 
-#include "snippets/pages.h"
+#include <string_view>
 
-namespace tagwright {
-namespace {
+#include "snippets/catalogue.h"
+
+namespace tagwright::snippet_pages {
 
 // 分页标签 (单选框16), 5 lines.
 // clang-format off
-constexpr std::string_view kPagelistTag =
+inline constexpr std::string_view kPagelistTag =
     " <div class=\"dede_pages\">\r\n"
     "\t\t\t<ul class=\"pagelist\">\r\n"
     "             {dede:pagelist listitem=\"info,index,end,pre,next,pageno\" listsize=\"5\"/}\r\n"
@@ -19,7 +20,7 @@ constexpr std::string_view kPagelistTag =
 
 // 分页CSS (单选框17), 41 lines.
 // clang-format off
-constexpr std::string_view kPagelistCss =
+inline constexpr std::string_view kPagelistCss =
     ".dede_pages{\r\n"
     "}\r\n"
     ".dede_pages ul{\r\n"
@@ -65,7 +66,7 @@ constexpr std::string_view kPagelistCss =
 
 // 分类比较特殊查看全部 (单选框27), 29 lines.
 // clang-format off
-constexpr std::string_view kInfolinkTable =
+inline constexpr std::string_view kInfolinkTable =
     "{dede:infolink}\r\n"
     "<table id='dedeinfolink'>\r\n"
     "<tr>\r\n"
@@ -97,7 +98,7 @@ constexpr std::string_view kInfolinkTable =
     "{/dede:infolink}";
 // clang-format on
 
-constexpr Snippet kListSnippets[] = {
+inline constexpr Snippet kListSnippets[] = {
     // 通用标签
     {"单选框13", "内容摘要", SnippetBox::listOutputEdit, "[field:description/]..."},
     {"单选框14", "当前位置", SnippetBox::listOutputEdit, "{dede:field name='position'/}"},
@@ -124,10 +125,4 @@ constexpr Snippet kListSnippets[] = {
     {"单选框26", "浏览次数", SnippetBox::shopFieldEdit, "[field:click/]"},
 };
 
-}  // namespace
-
-SnippetRange listSnippets() {
-  return {std::begin(kListSnippets), std::end(kListSnippets)};
-}
-
-}  // namespace tagwright
+}  // namespace tagwright::snippet_pages
