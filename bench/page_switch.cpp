@@ -59,11 +59,8 @@ int wmain(int argc, wchar_t** argv) {
   tagwright::win32::PlatformScope platform;
   Win32Desktop desktop(GetModuleHandleW(nullptr));
   Program program(desktop);
-  desktop.attach(program);
   desktop.setProcessExit([] {});
-  desktop.createMainWindow();
-  program.onCreated();
-  desktop.showMainWindow();
+  desktop.start(program);
   pumpFor(desktop, 1000);
   HWND tab = desktop.controls(WindowId::MainWindow)->tabControl();
   const int pages = TabCtrl_GetItemCount(tab);

@@ -26,7 +26,7 @@ enum class ControlKind {
 
 enum class ControlEvent { none, click, textChanged, itemSelected };
 
-enum class Colour { standard, red, magenta, blue, darkRed };
+enum class Colour { standard, red, magenta, blue };
 
 enum class ImageId { none, preview1, preview2, preview3, preview4, preview5, banner };
 

@@ -15,7 +15,7 @@
 #include "tests/win32/rendering.h"
 #include "tests/win32/user_input.h"
 #include "ui/win32/browser_host.h"
-#include "ui/win32/custom_control_support.h"
+#include "ui/win32/custom_control.h"
 #include "ui/win32/resource_ids.h"
 
 namespace tagwright::win32 {

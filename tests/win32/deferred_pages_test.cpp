@@ -1,6 +1,6 @@
 // The window shows with its first tab page; the contents of the other pages
 // are made afterwards, from a message the window posts to itself, or at once
-// when something looks one of them up first. Either way every control exists
+// when a service needs one of them first. Either way every control exists
 // exactly once and no event is raised.
 // windows.h must come before the other system headers.
 // clang-format off
@@ -24,13 +24,10 @@ class StartTest : public ::testing::Test {
   void SetUp() override {
     desktop = std::make_unique<Win32Desktop>(GetModuleHandleW(nullptr));
     program = std::make_unique<Program>(*desktop);
-    desktop->attach(*program);
     desktop->setProcessExit([] {});
     desktop->setEventObserver([this](const ControlDef&, ControlEvent) { ++eventCount; });
     // The start of the program, without its message loop.
-    desktop->createMainWindow();
-    program->onCreated();
-    desktop->showMainWindow();
+    desktop->start(*program);
   }
   void TearDown() override {
     desktop.reset();
@@ -92,11 +89,13 @@ TEST_F(StartTest, LaterPagesAreMadeFromTheQueueAfterTheWindowShows) {
   EXPECT_EQ(eventCount, 0);
 }
 
-TEST_F(StartTest, ALookUpBeforeTheQueueMakesThemAtOnceAndOnlyOnce) {
+TEST_F(StartTest, AServiceBeforeTheQueueMakesThemAtOnceAndOnlyOnce) {
   ASSERT_TRUE(controls().restPending());
+  // A look-up alone creates nothing; a service that needs the control does.
+  EXPECT_EQ(controls().find(Role::slideWidthEdit), nullptr);
+  EXPECT_EQ(desktop->readText(Role::slideWidthEdit), "280");
   const ControlInstance* width = controls().find(Role::slideWidthEdit);
   ASSERT_NE(width, nullptr);
-  EXPECT_EQ(desktop->readText(Role::slideWidthEdit), "280");
   EXPECT_FALSE(IsWindowVisible(width->hwnd));
 
   desktop->pumpMessages();

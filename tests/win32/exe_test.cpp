@@ -372,7 +372,8 @@ TEST_F(RunningExe, RunsOnWithCopyrightAfterTheMainWindowClosesThenEndsWithZero) 
   HWND copyright = openCopyright();
   ASSERT_NE(copyright, nullptr);
   PostMessageW(window_, WM_KEYDOWN, VK_ESCAPE, 1);
-  Sleep(500);
+  // The window goes within moments; a busy machine may take some seconds.
+  for (int i = 0; i < 200 && IsWindow(window_); ++i) Sleep(25);
   EXPECT_FALSE(IsWindow(window_));
   EXPECT_EQ(WaitForSingleObject(process_.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
   PostMessageW(copyright, WM_KEYDOWN, VK_ESCAPE, 1);

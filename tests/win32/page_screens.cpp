@@ -88,11 +88,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   tagwright::win32::PlatformScope platform;
   Win32Desktop desktop(instance);
   Program program(desktop);
-  desktop.attach(program);
   desktop.setProcessExit([] {});
-  desktop.createMainWindow();
-  program.onCreated();
-  desktop.showMainWindow();
+  desktop.start(program);
   pumpFor(desktop, 500);
 
   for (int page = 0; page < 7; ++page) {

@@ -9,7 +9,7 @@
 #include "tests/win32/rendering.h"
 #include "tests/win32/user_input.h"
 #include "tests/win32/window_fixture.h"
-#include "ui/win32/custom_control_support.h"
+#include "ui/win32/custom_control.h"
 #include "ui/win32/custom_controls.h"
 #include "ui/win32/text_convert.h"
 
@@ -117,15 +117,13 @@ TEST(MainWindowStart, TheWebViewNeverHoldsUpStartAndShowsNoDialog) {
   const auto before = std::chrono::steady_clock::now();
   Win32Desktop desktop(GetModuleHandleW(nullptr));
   Program program(desktop);
-  desktop.attach(program);
   desktop.setProcessExit([] {});
-  desktop.createMainWindow();
-  program.onCreated();
-  desktop.showMainWindow();
+  desktop.start(program);
   EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(3));
   HWND main = desktop.windowHandle(WindowId::MainWindow);
   ASSERT_TRUE(IsWindowVisible(main));
 
+  desktop.pumpMessages();  // the later pages, as the message loop makes them
   HWND view = desktop.controls(WindowId::MainWindow)->findByName("超文本浏览框1")->hwnd;
   auto settled = [&] {
     return webViewHasBrowser(view) || FindWindowExW(view, nullptr, kHyperlinkClass, nullptr);

@@ -67,14 +67,11 @@ void CALLBACK MessageBoxCatcher::timerProc(HWND box, UINT, UINT_PTR id, DWORD) {
 void MainWindowTest::SetUp() {
   desktop = std::make_unique<Win32Desktop>(GetModuleHandleW(nullptr));
   program = std::make_unique<Program>(*desktop);
-  desktop->attach(*program);
   desktop->setProcessExit([this] { ++endCount; });
   desktop->setEventObserver([this](const ControlDef& row, ControlEvent event) {
     events.push_back(RaisedEvent{labelOf(row), event});
   });
-  desktop->createMainWindow();
-  program->onCreated();
-  desktop->showMainWindow();
+  desktop->start(*program);
   pump();
 }
 

@@ -24,11 +24,7 @@ int runApplication(HINSTANCE instance) {
   try {
     Win32Desktop desktop(instance);
     Program program(desktop);
-    // From here on endProgram runs the program's exit clean-up.
-    desktop.attach(program);
-    desktop.createMainWindow();
-    program.onCreated();
-    desktop.showMainWindow();
+    desktop.start(program);
     desktop.runMessageLoop();
     program.exitCleanup();
     return 0;

@@ -11,7 +11,7 @@
 
 namespace tagwright::win32 {
 
-// Registers the classes once per process; safe to call again.
+// Registers the classes once per process (the first call does); safe to call again.
 void registerCustomControls(HINSTANCE instance);
 
 // Shows a stored GIF, stretched to the box or at natural size at its top-left.

@@ -30,9 +30,6 @@ class Win32Desktop final : public WindowServices {
   Win32Desktop(const Win32Desktop&) = delete;
   Win32Desktop& operator=(const Win32Desktop&) = delete;
 
-  // The program that receives every event; its exit clean-up is registered
-  // here and runs before the process ends through endProgram.
-  void attach(Program& program);
   // What endProgram does after the clean-up; ExitProcess(0) unless a test
   // replaces it.
   void setProcessExit(std::function<void()> exit) { processExit_ = std::move(exit); }
@@ -45,10 +42,11 @@ class Win32Desktop final : public WindowServices {
   using AddressOpener = std::function<void(const std::wstring&)>;
   void setAddressOpener(AddressOpener opener) { opener_ = std::move(opener); }
 
-  // Start: builds MainWindow (centred, page 0, not yet visible) without
-  // raising events; throws when it cannot.
-  void createMainWindow();
-  void showMainWindow();
+  // The start, in the one order the program and its tests use: attaches
+  // `program` (from here on endProgram runs its exit clean-up), builds
+  // MainWindow (centred, page 0) without raising events, runs the created
+  // handler, then shows the window. Throws when the window cannot be built.
+  void start(Program& program);
   // Runs until no window of the program is left.
   void runMessageLoop();
   // Dispatches what is queued now, with the same key handling as the loop.
@@ -62,7 +60,8 @@ class Win32Desktop final : public WindowServices {
 
   bool anyWindowOpen() const;
   HWND windowHandle(WindowId window) const;
-  // nullptr while the window is closed.
+  // nullptr while the window is closed. Its later tab pages may still be
+  // pending (see WindowControls); a look-up here never creates them.
   const WindowControls* controls(WindowId window) const;
   HWND helperWindow() const { return helper_; }
   bool trayIconShown() const { return tray_.shown(); }
@@ -115,6 +114,9 @@ class Win32Desktop final : public WindowServices {
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK helperProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+  void createMainWindow();
+  void showMainWindow();
+
   LRESULT onWindowMessage(TopWindow& window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT onHelperMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   void onChildCommand(TopWindow& window, HWND child, UINT code);
@@ -138,7 +140,10 @@ class Win32Desktop final : public WindowServices {
     return window == WindowId::MainWindow ? main_ : copyright_;
   }
   TopWindow* topOf(HWND hwnd);
-  const ControlInstance* mainControl(Role role) const;
+  // Creates the tab pages the window left for later, without raising events.
+  void buildPendingPages(TopWindow& window);
+  // A control of MainWindow by role; its page is created first when pending.
+  const ControlInstance* mainControl(Role role);
   // The program icon at `size`, shared (standard sizes only: a shared icon is
   // never scaled again), or the system's application icon.
   HICON programIcon(int size) const;
@@ -161,9 +166,5 @@ class Win32Desktop final : public WindowServices {
   bool popupOpen_ = false;         // inside popupMenu's menu loop
   int suppressNotifications_ = 0;  // inside writeText's own WM_SETTEXT
 };
-
-// Shows a message box for a failure the program cannot go on after and ends
-// the process with exit code -1.
-[[noreturn]] void failFatally(const char* reason);
 
 }  // namespace tagwright::win32

@@ -28,8 +28,10 @@ constexpr char kMessageTitle[] = "信息：";
 
 }  // namespace
 
-const ControlInstance* Win32Desktop::mainControl(Role role) const {
-  return main_.controls != nullptr ? main_.controls->find(role) : nullptr;
+const ControlInstance* Win32Desktop::mainControl(Role role) {
+  if (main_.controls == nullptr) return nullptr;
+  buildPendingPages(main_);
+  return main_.controls->find(role);
 }
 
 Text Win32Desktop::readText(Role edit) {

@@ -9,15 +9,16 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
-#include <new>
 #include <stdexcept>
 
+#include "ui/win32/colours.h"
 #include "ui/win32/custom_controls.h"
 #include "ui/win32/desktop.h"
 #include "ui/win32/dpi_scale.h"
 #include "ui/win32/menu_bar.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/text_convert.h"
+#include "ui/win32/window_guard.h"
 
 namespace tagwright::win32 {
 
@@ -25,25 +26,6 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"TagwrightWindow";
 constexpr wchar_t kHelperClass[] = L"TagwrightHelper";
-
-struct ColourValue {
-  Colour colour;
-  COLORREF value;
-};
-
-constexpr ColourValue kColours[] = {
-    {Colour::red, RGB(0xFF, 0x00, 0x00)},
-    {Colour::magenta, RGB(0xFF, 0x00, 0xFF)},
-    {Colour::blue, RGB(0x00, 0x00, 0xFF)},
-    {Colour::darkRed, RGB(0x80, 0x00, 0x00)},
-};
-
-COLORREF colourValue(Colour colour) {
-  for (const ColourValue& entry : kColours) {
-    if (entry.colour == colour) return entry.value;
-  }
-  return GetSysColor(COLOR_WINDOWTEXT);
-}
 
 void registerClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, HICON icon,
                    HICON smallIcon) {
@@ -77,21 +59,6 @@ struct BuildingScope {
   explicit BuildingScope(bool& f) : flag(f), before(f) { flag = true; }
   ~BuildingScope() { flag = before; }
 };
-
-// Nothing may cross a window procedure: a failure there ends the program
-// with a message, as a failure at start does.
-template <typename Body>
-LRESULT guarded(Body body) {
-  try {
-    return body();
-  } catch (const std::bad_alloc&) {
-    failFatally("out of memory");
-  } catch (const std::exception& error) {
-    failFatally(error.what());
-  } catch (...) {
-    failFatally("unknown failure");
-  }
-}
 
 }  // namespace
 
@@ -132,8 +99,17 @@ Win32Desktop::~Win32Desktop() {
   if (destroyed) PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
-void Win32Desktop::attach(Program& program) {
+void Win32Desktop::start(Program& program) {
   program_ = &program;
+  createMainWindow();
+  program.onCreated();
+  showMainWindow();
+}
+
+void Win32Desktop::buildPendingPages(TopWindow& window) {
+  if (window.controls == nullptr || !window.controls->restPending()) return;
+  BuildingScope building(building_);
+  window.controls->buildRest();
 }
 
 HICON Win32Desktop::programIcon(int size) const {
@@ -201,8 +177,8 @@ void Win32Desktop::createWindow(TopWindow& window) {
       layout, hwnd, instance_, dpi, window.font->handle(),
       [this](const std::wstring& address) { opener_(address); }, true);
   window.pageBackground.update(window.controls->tabControl());
-  // Anything that looks a later page's control up before this arrives makes
-  // the pages then.
+  // A service that needs a later page's control before this arrives makes
+  // the pages then (buildPendingPages).
   if (window.controls->restPending()) PostMessageW(hwnd, kBuildRestMessage, 0, 0);
 }
 
@@ -223,6 +199,7 @@ void Win32Desktop::showMainWindow() {
 void Win32Desktop::showPage(TopWindow& window, int page) {
   HWND tab = window.controls != nullptr ? window.controls->tabControl() : nullptr;
   if (tab == nullptr) return;
+  buildPendingPages(window);
   // The tab control keeps WM_SETREDRAW for itself: the window's own stops
   // every control from painting while the pages are swapped, and the new
   // page is then painted in one pass.
@@ -349,10 +326,7 @@ LRESULT Win32Desktop::onWindowMessage(TopWindow& window, UINT message, WPARAM wP
       }
       return DefWindowProcW(hwnd, message, wParam, lParam);
     case kBuildRestMessage:
-      if (window.controls != nullptr) {
-        BuildingScope building(building_);
-        window.controls->buildRest();
-      }
+      buildPendingPages(window);
       return 0;
     case WM_CLOSE:
       DestroyWindow(hwnd);

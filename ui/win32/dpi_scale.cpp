@@ -7,19 +7,23 @@ namespace {
 using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
 using GetSystemMetricsForDpiFunction = int(WINAPI*)(int, UINT);
 
-// Looked up at run time: older systems have no GetDpiForWindow.
-GetDpiForWindowFunction getDpiForWindow() {
+// Looked up once, at run time: older systems have neither function.
+template <typename Function>
+Function user32Function(const char* name) {
   HMODULE user32 = GetModuleHandleW(L"user32.dll");
   if (user32 == nullptr) return nullptr;
-  return reinterpret_cast<GetDpiForWindowFunction>(
-      reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name)));
+}
+
+GetDpiForWindowFunction getDpiForWindow() {
+  static const auto function = user32Function<GetDpiForWindowFunction>("GetDpiForWindow");
+  return function;
 }
 
 GetSystemMetricsForDpiFunction getSystemMetricsForDpi() {
-  HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  if (user32 == nullptr) return nullptr;
-  return reinterpret_cast<GetSystemMetricsForDpiFunction>(
-      reinterpret_cast<void*>(GetProcAddress(user32, "GetSystemMetricsForDpi")));
+  static const auto function =
+      user32Function<GetSystemMetricsForDpiFunction>("GetSystemMetricsForDpi");
+  return function;
 }
 
 UINT screenDpi() {

@@ -65,7 +65,7 @@ std::wstring chineseFaceCovering(const std::wstring& text) {
 
 // DEFAULT_GUI_FONT is made for the system DPI; for a window on a monitor of
 // another DPI the same face is created at the height scaled between the two.
-GuiFont::GuiFont(UINT dpi) : dpi_(dpi) {
+GuiFont::GuiFont(UINT dpi) {
   HFONT stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   const UINT systemDpi = dpiOf(nullptr);
   LOGFONTW face{};

@@ -20,12 +20,10 @@ class GuiFont {
   GuiFont& operator=(const GuiFont&) = delete;
 
   HFONT handle() const { return font_; }
-  UINT dpi() const { return dpi_; }
 
  private:
   HFONT font_ = nullptr;
   bool owned_ = false;
-  UINT dpi_;
 };
 
 // Whether `font` has a glyph for every character of `text`.

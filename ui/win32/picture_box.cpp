@@ -6,9 +6,11 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
-#include "ui/win32/custom_control_support.h"
+#include "ui/win32/custom_control.h"
 #include "ui/win32/custom_controls.h"
+#include "ui/win32/dpi_scale.h"
 #include "ui/win32/gif_decoder.h"
 #include "ui/win32/resource_ids.h"
 
@@ -19,12 +21,6 @@ struct BitmapDeleter {
   void operator()(HBITMAP bitmap) const { DeleteObject(bitmap); }
 };
 using BitmapHandle = std::unique_ptr<std::remove_pointer_t<HBITMAP>, BitmapDeleter>;
-
-struct PictureState {
-  BitmapHandle bitmap;
-  SIZE size{0, 0};
-  bool stretched = false;
-};
 
 struct DecodedImage {
   BitmapHandle bitmap;
@@ -61,111 +57,68 @@ DecodedImage decodeImage(HINSTANCE module, ImageId image) {
   return result;
 }
 
-// The window's DPI; looked up at run time, since GetDpiForWindow is missing before
-// Windows 10.
-UINT windowDpi(HWND window) {
-  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-  const auto getDpi = reinterpret_cast<GetDpiForWindowFn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32"), "GetDpiForWindow")));
-  UINT dpi = getDpi ? getDpi(window) : 0;
-  if (dpi == 0) {
-    HDC screen = GetDC(nullptr);
-    dpi = static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSX));
-    ReleaseDC(nullptr, screen);
-  }
-  return dpi ? dpi : 96;
-}
+class PictureBox final : public CustomControl {
+ public:
+  PictureBox(DecodedImage image, bool stretched)
+      : bitmap_(std::move(image.bitmap)), size_(image.size), stretched_(stretched) {}
 
-void paintPicture(HWND window, HDC dc) {
+  SIZE imageSize() const { return bitmap_ ? size_ : SIZE{0, 0}; }
+
+ private:
+  void paint(HDC dc) override;
+  LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_LBUTTONDOWN) {
+      // As a static with SS_NOTIFY: the parent decides what a click means.
+      SendMessageW(GetParent(hwnd()), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd()), STN_CLICKED),
+                   reinterpret_cast<LPARAM>(hwnd()));
+      return 0;
+    }
+    return CustomControl::onMessage(message, wParam, lParam);
+  }
+
+  BitmapHandle bitmap_;
+  SIZE size_{0, 0};
+  bool stretched_ = false;
+};
+
+void PictureBox::paint(HDC dc) {
   RECT client{};
-  GetClientRect(window, &client);
-  paintParentBackground(window, dc, client);
-  const PictureState* state = stateOf<PictureState>(window);
-  if (!state || !state->bitmap) return;
+  GetClientRect(hwnd(), &client);
+  paintParentBackground(dc, client);
+  if (!bitmap_) return;
   HDC source = CreateCompatibleDC(dc);
   if (!source) return;
-  HGDIOBJ old = SelectObject(source, state->bitmap.get());
-  int width = state->size.cx;
-  int height = state->size.cy;
-  if (state->stretched) {
-    width = client.right;
-    height = client.bottom;
-  } else {
-    UINT dpi = windowDpi(window);
-    width = MulDiv(width, static_cast<int>(dpi), 96);
-    height = MulDiv(height, static_cast<int>(dpi), 96);
+  HGDIOBJ old = SelectObject(source, bitmap_.get());
+  int width = client.right;
+  int height = client.bottom;
+  if (!stretched_) {
+    const UINT dpi = dpiOf(hwnd());
+    width = scale(size_.cx, dpi);
+    height = scale(size_.cy, dpi);
   }
-  if (width == state->size.cx && height == state->size.cy) {
+  if (width == size_.cx && height == size_.cy) {
     BitBlt(dc, 0, 0, width, height, source, 0, 0, SRCCOPY);
   } else {
     int oldMode = SetStretchBltMode(dc, HALFTONE);
     SetBrushOrgEx(dc, 0, 0, nullptr);
-    StretchBlt(dc, 0, 0, width, height, source, 0, 0, state->size.cx, state->size.cy, SRCCOPY);
+    StretchBlt(dc, 0, 0, width, height, source, 0, 0, size_.cx, size_.cy, SRCCOPY);
     SetStretchBltMode(dc, oldMode);
   }
   SelectObject(source, old);
   DeleteDC(source);
 }
 
-LRESULT CALLBACK pictureProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return guardedWindowProcedure(window, message, wParam, lParam, [&]() -> LRESULT {
-    switch (message) {
-      case WM_NCCREATE:
-        attachState(window, std::make_unique<PictureState>());
-        break;
-      case WM_NCDESTROY:
-        detachState<PictureState>(window);
-        break;
-      case WM_ERASEBKGND:
-        return 1;  // WM_PAINT covers every pixel
-      case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        paintPicture(window, dc);
-        EndPaint(window, &ps);
-        return 0;
-      }
-      case WM_PRINTCLIENT:
-        paintPicture(window, reinterpret_cast<HDC>(wParam));
-        return 0;
-      case WM_LBUTTONDOWN:
-        // As a static with SS_NOTIFY: the parent decides what a click means.
-        SendMessageW(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), STN_CLICKED),
-                     reinterpret_cast<LPARAM>(window));
-        return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-  });
-}
-
 }  // namespace
 
-bool registerPictureBoxClass(HINSTANCE instance) {
-  return registerControlClass(instance, kPictureBoxClass, pictureProcedure, IDC_ARROW);
-}
-
 HWND createPictureBox(HWND parent, int id, const RECT& rect, ImageId image, bool stretched) {
-  HINSTANCE module = codeModule();
-  registerCustomControls(module);
-  HWND window = CreateWindowExW(0, kPictureBoxClass, L"", WS_CHILD | WS_VISIBLE, rect.left,
-                                rect.top, rect.right - rect.left, rect.bottom - rect.top, parent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), module, nullptr);
-  if (!window) return nullptr;
-  if (PictureState* state = stateOf<PictureState>(window)) {
-    DecodedImage decoded = decodeImage(module, image);
-    state->bitmap = std::move(decoded.bitmap);
-    state->size = decoded.size;
-    state->stretched = stretched;
-  }
-  return window;
+  return CustomControl::create(
+      std::make_unique<PictureBox>(decodeImage(codeModule(), image), stretched), kPictureBoxClass,
+      WS_CHILD | WS_VISIBLE, L"", parent, id, rect);
 }
 
 SIZE pictureImageSize(HWND pictureBox) {
-  wchar_t name[64] = L"";
-  GetClassNameW(pictureBox, name, 64);
-  const PictureState* state =
-      lstrcmpiW(name, kPictureBoxClass) == 0 ? stateOf<PictureState>(pictureBox) : nullptr;
-  return state && state->bitmap ? state->size : SIZE{0, 0};
+  const PictureBox* box = CustomControl::of<PictureBox>(pictureBox, kPictureBoxClass);
+  return box ? box->imageSize() : SIZE{0, 0};
 }
 
 }  // namespace tagwright::win32

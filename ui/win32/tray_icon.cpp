@@ -67,7 +67,6 @@ int trayEventCode(LPARAM mouseMessage) {
     case WM_LBUTTONDBLCLK:
       return 2;
     case WM_RBUTTONUP:
-    case WM_CONTEXTMENU:
       return 3;
     default:
       return 0;

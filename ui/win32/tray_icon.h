@@ -37,7 +37,7 @@ class TrayIcon {
 };
 
 // The tray event a mouse message over the icon raises: 1 left release, 2 left
-// double-click, 3 right release or context-menu key, 0 nothing.
+// double-click, 3 right release, 0 nothing.
 int trayEventCode(LPARAM mouseMessage);
 
 }  // namespace tagwright::win32

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "ui/win32/browser_host.h"
-#include "ui/win32/custom_control_support.h"
+#include "ui/win32/custom_control.h"
 #include "ui/win32/custom_controls.h"
 
 namespace tagwright::win32 {
@@ -25,22 +25,6 @@ constexpr wchar_t kFallbackNote[] = L"无法在此显示网页，请点击下面
 // still creates but never shows a page, as under Wine without its Gecko package.
 const CLSID kHtmlDocumentClass = {
     0x25336920, 0x03F9, 0x11CF, {0x8F, 0xD0, 0x00, 0xAA, 0x00, 0x68, 0x6F, 0x13}};
-
-struct WebViewState {
-  std::wstring address;
-  std::function<void(const std::wstring&)> open;
-  HFONT font = nullptr;  // not owned
-  ComPtr<BrowserHost> host;
-  HWND fallbackLink = nullptr;
-  bool started = false;
-  bool oleInitialized = false;
-
-  ~WebViewState() {
-    if (host) host->close();
-    host.reset();
-    if (oleInitialized) OleUninitialize();
-  }
-};
 
 bool htmlEngineAvailable() {
   ComPtr<IUnknown> document;
@@ -58,168 +42,151 @@ int lineHeight(HWND window, HFONT font) {
   return metrics.tmHeight > 0 ? metrics.tmHeight : 16;
 }
 
+class WebView final : public CustomControl {
+ public:
+  WebView(std::wstring address, std::function<void(const std::wstring&)> open)
+      : address_(std::move(address)), open_(std::move(open)) {}
+  ~WebView() override {
+    closeBrowser();
+    if (oleInitialized_) OleUninitialize();
+  }
+
+  bool hasBrowser() const { return static_cast<bool>(host_); }
+  bool translateKey(MSG& message) { return host_ && host_->translateKey(message); }
+
+ private:
+  void paint(HDC dc) override;
+  LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  RECT noteRect() const;
+  void layoutFallback();
+  void showFallback();
+  void startBrowser();
+  void closeBrowser() {
+    if (host_) host_->close();
+    host_.reset();
+  }
+
+  std::wstring address_;
+  std::function<void(const std::wstring&)> open_;
+  HFONT font_ = nullptr;  // not owned
+  ComPtr<BrowserHost> host_;
+  HWND fallbackLink_ = nullptr;
+  bool started_ = false;
+  bool oleInitialized_ = false;
+};
+
 // The note sits just above the middle of the box, the link just below it.
-RECT noteRect(HWND window, const WebViewState& state) {
+RECT WebView::noteRect() const {
   RECT client{};
-  GetClientRect(window, &client);
+  GetClientRect(hwnd(), &client);
   int middle = client.bottom / 2;
-  return {client.left + 4, middle - lineHeight(window, state.font) - 6, client.right - 4,
-          middle - 4};
+  return {client.left + 4, middle - lineHeight(hwnd(), font_) - 6, client.right - 4, middle - 4};
 }
 
-void layoutFallback(HWND window, const WebViewState& state) {
-  if (!state.fallbackLink) return;
+void WebView::layoutFallback() {
+  if (!fallbackLink_) return;
   RECT client{};
-  GetClientRect(window, &client);
-  int height = lineHeight(window, state.font) + 6;
-  HDC dc = GetDC(window);
-  HGDIOBJ old = SelectObject(dc, fontOrDefault(state.font));
+  GetClientRect(hwnd(), &client);
+  int height = lineHeight(hwnd(), font_) + 6;
+  HDC dc = GetDC(hwnd());
+  HGDIOBJ old = SelectObject(dc, fontOrDefault(font_));
   SIZE extent{};
-  GetTextExtentPoint32W(dc, state.address.c_str(), static_cast<int>(state.address.size()), &extent);
+  GetTextExtentPoint32W(dc, address_.c_str(), static_cast<int>(address_.size()), &extent);
   SelectObject(dc, old);
-  ReleaseDC(window, dc);
+  ReleaseDC(hwnd(), dc);
   int width = extent.cx + 16;
   if (width > client.right - 8) width = client.right - 8;
   if (width < 0) width = 0;
-  MoveWindow(state.fallbackLink, (client.right - width) / 2, client.bottom / 2 + 4, width, height,
-             TRUE);
+  MoveWindow(fallbackLink_, (client.right - width) / 2, client.bottom / 2 + 4, width, height, TRUE);
 }
 
-void showFallback(HWND window, WebViewState& state) {
-  if (state.fallbackLink) return;
-  state.fallbackLink = createHyperlink(window, kFallbackLinkId, RECT{0, 0, 0, 0}, state.address,
-                                       state.address, state.open);
-  if (state.fallbackLink && state.font) {
-    SendMessageW(state.fallbackLink, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
+void WebView::showFallback() {
+  if (fallbackLink_) return;
+  fallbackLink_ =
+      createHyperlink(hwnd(), kFallbackLinkId, RECT{0, 0, 0, 0}, address_, address_, open_);
+  if (fallbackLink_ && font_) {
+    SendMessageW(fallbackLink_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   }
-  layoutFallback(window, state);
-  InvalidateRect(window, nullptr, TRUE);
+  layoutFallback();
+  InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
-void startBrowser(HWND window, WebViewState& state) {
-  if (state.started) return;
-  state.started = true;
+void WebView::startBrowser() {
+  if (started_) return;
+  started_ = true;
   HRESULT initialized = OleInitialize(nullptr);
-  state.oleInitialized = SUCCEEDED(initialized);
-  if (state.oleInitialized && htmlEngineAvailable()) {
-    state.host = BrowserHost::start(window, state.address);
-  }
-  if (!state.host) showFallback(window, state);
+  oleInitialized_ = SUCCEEDED(initialized);
+  if (oleInitialized_ && htmlEngineAvailable()) host_ = BrowserHost::start(hwnd(), address_);
+  if (!host_) showFallback();
 }
 
-void paintWebView(HWND window, HDC dc) {
+void WebView::paint(HDC dc) {
   RECT client{};
-  GetClientRect(window, &client);
+  GetClientRect(hwnd(), &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
-  const WebViewState* state = stateOf<WebViewState>(window);
-  if (!state || !state->fallbackLink) return;
-  HGDIOBJ old = SelectObject(dc, fontOrDefault(state->font));
+  if (!fallbackLink_) return;
+  HGDIOBJ old = SelectObject(dc, fontOrDefault(font_));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-  RECT note = noteRect(window, *state);
+  RECT note = noteRect();
   DrawTextW(dc, kFallbackNote, -1, &note,
             DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
   SelectObject(dc, old);
 }
 
-LRESULT CALLBACK webViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return guardedWindowProcedure(window, message, wParam, lParam, [&]() -> LRESULT {
-    WebViewState* state = stateOf<WebViewState>(window);
-    switch (message) {
-      case WM_NCCREATE:
-        attachState(window, std::make_unique<WebViewState>());
-        break;
-      case WM_NCDESTROY:
-        detachState<WebViewState>(window);
-        break;
-      case WM_DESTROY:
-        if (state && state->host) {
-          state->host->close();
-          state->host.reset();
-        }
-        return 0;
-      case kStartMessage:
-        if (state) startBrowser(window, *state);
-        return 0;
-      case WM_SIZE:
-        if (state && state->host) state->host->resize();
-        if (state) layoutFallback(window, *state);
-        return 0;
-      case WM_SETFOCUS:
-        // The focus goes on to the page, or to the link that stands for it.
-        if (state && state->host) state->host->focus();
-        if (state && !state->host && state->fallbackLink) SetFocus(state->fallbackLink);
-        return 0;
-      case WM_SETFONT:
-        if (state) {
-          state->font = reinterpret_cast<HFONT>(wParam);
-          if (state->fallbackLink) {
-            SendMessageW(state->fallbackLink, WM_SETFONT, wParam, lParam);
-            layoutFallback(window, *state);
-          }
-        }
-        if (LOWORD(lParam)) InvalidateRect(window, nullptr, TRUE);
-        return 0;
-      case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(state ? state->font : nullptr);
-      case WM_ERASEBKGND:
-        return 1;
-      case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        paintWebView(window, dc);
-        EndPaint(window, &ps);
-        return 0;
+LRESULT WebView::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_DESTROY:
+      closeBrowser();
+      return 0;
+    case kStartMessage:
+      startBrowser();
+      return 0;
+    case WM_SIZE:
+      if (host_) host_->resize();
+      layoutFallback();
+      return 0;
+    case WM_SETFOCUS:
+      // The focus goes on to the page, or to the link that stands for it.
+      if (host_) host_->focus();
+      if (!host_ && fallbackLink_) SetFocus(fallbackLink_);
+      return 0;
+    case WM_SETFONT:
+      font_ = reinterpret_cast<HFONT>(wParam);
+      if (fallbackLink_) {
+        SendMessageW(fallbackLink_, WM_SETFONT, wParam, lParam);
+        layoutFallback();
       }
-      case WM_PRINTCLIENT:
-        paintWebView(window, reinterpret_cast<HDC>(wParam));
-        return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-  });
-}
-
-WebViewState* webViewState(HWND window) {
-  wchar_t name[64] = L"";
-  if (!window || !GetClassNameW(window, name, 64) || lstrcmpiW(name, kWebViewClass) != 0) {
-    return nullptr;
+      if (LOWORD(lParam)) InvalidateRect(hwnd(), nullptr, TRUE);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font_);
+    default:
+      return CustomControl::onMessage(message, wParam, lParam);
   }
-  return stateOf<WebViewState>(window);
 }
 
 }  // namespace
 
-bool registerWebViewClass(HINSTANCE instance) {
-  return registerControlClass(instance, kWebViewClass, webViewProcedure, IDC_ARROW);
-}
-
 HWND createWebView(HWND parent, int id, const RECT& rect, const std::wstring& address,
                    std::function<void(const std::wstring& address)> open) {
-  HINSTANCE module = codeModule();
-  registerCustomControls(module);
-  HWND window =
-      CreateWindowExW(0, kWebViewClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN,
-                      rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, parent,
-                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), module, nullptr);
-  if (!window) return nullptr;
-  if (WebViewState* state = stateOf<WebViewState>(window)) {
-    state->address = address;
-    state->open = std::move(open);
-    PostMessageW(window, kStartMessage, 0, 0);
-  }
+  HWND window = CustomControl::create(
+      std::make_unique<WebView>(address, std::move(open)), kWebViewClass,
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN, L"", parent, id, rect);
+  if (window) PostMessageW(window, kStartMessage, 0, 0);
   return window;
 }
 
 bool webViewHasBrowser(HWND webView) {
-  const WebViewState* state = webViewState(webView);
-  return state && state->host;
+  const WebView* view = CustomControl::of<WebView>(webView, kWebViewClass);
+  return view && view->hasBrowser();
 }
 
 bool translateWebViewMessage(MSG& message) {
   if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST) return false;
   for (HWND window = message.hwnd; window; window = GetParent(window)) {
-    if (WebViewState* state = webViewState(window)) {
-      return state->host && state->host->translateKey(message);
+    if (WebView* view = CustomControl::of<WebView>(window, kWebViewClass)) {
+      return view->translateKey(message);
     }
   }
   return false;

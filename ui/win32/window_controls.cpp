@@ -69,7 +69,7 @@ void WindowControls::build(const WindowDef& layout, HWND window, HINSTANCE insta
   updateAllRadioTabStops();
 }
 
-void WindowControls::create(std::size_t index, bool visible) const {
+void WindowControls::create(std::size_t index, bool visible) {
   const ControlDef& row = layout_->controls[index];
   HWND parent = window_;
   if (row.container != nullptr) {
@@ -103,7 +103,7 @@ void WindowControls::create(std::size_t index, bool visible) const {
   controls_[index] = ControlInstance{&row, control, parent};
 }
 
-void WindowControls::buildRest() const {
+void WindowControls::buildRest() {
   if (!pending_) return;
   // Cleared first: a look-up during the building does not start it again.
   pending_ = false;
@@ -143,14 +143,12 @@ const ControlInstance* WindowControls::find(Role role) const {
   const auto index = static_cast<std::size_t>(role);
   if (role == Role::none || index >= byRole_.size() || byRole_[index] < 0) return nullptr;
   const ControlInstance& control = controls_[static_cast<std::size_t>(byRole_[index])];
-  if (control.hwnd == nullptr) buildRest();
   return control.hwnd != nullptr ? &control : nullptr;
 }
 
 const ControlInstance* WindowControls::findByName(const char* name) const {
   for (const ControlInstance& control : controls_) {
     if (!sameName(control.row->name, name)) continue;
-    if (control.hwnd == nullptr) buildRest();
     return control.hwnd != nullptr ? &control : nullptr;
   }
   return nullptr;

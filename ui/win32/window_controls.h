@@ -3,9 +3,10 @@
 // WM_COMMAND id leads straight back to the row.
 //
 // The contents of the tab pages after the first can wait: they are hidden
-// until their page is selected. build() may leave them for buildRest(), which
-// the window runs from a message it posts to itself (posted messages come
-// before input), and which every look-up that needs them runs first.
+// until their page is selected. build() may leave them for buildRest(), an
+// explicit step that the window runs from a message it posts to itself
+// (posted messages come before input), or earlier when a service needs one of
+// them. Look-ups never create controls: a pending control is not found.
 #pragma once
 
 #include <windows.h>
@@ -39,11 +40,11 @@ class WindowControls {
   bool restPending() const { return pending_; }
   // Creates the controls build() left, in table order, hidden unless their
   // page is the selected one; nothing when none are left. Throws like build().
-  void buildRest() const;
+  void buildRest();
   // Places and font again, for a new DPI.
   void relayout(UINT dpi, HFONT font);
 
-  // nullptr when `control` is none of this window's controls.
+  // nullptr when `control` is none of this window's controls, or not created yet.
   const ControlInstance* find(HWND control) const;
   const ControlInstance* find(Role role) const;
   const ControlInstance* findByName(const char* name) const;
@@ -62,17 +63,15 @@ class WindowControls {
   // Number of tab pages; 0 when the window has no tab control.
   int pageCount() const;
 
-  const std::vector<ControlInstance>& all() const {
-    buildRest();
-    return controls_;
-  }
+  // Every row; hwnd and container are nullptr while its page is pending.
+  const std::vector<ControlInstance>& all() const { return controls_; }
   // nullptr when the window has no tab control.
   HWND tabControl() const { return tab_; }
 
  private:
   RECT placeOf(const ControlDef& row, UINT dpi) const;
   // Creates the control of row `index` and records it.
-  void create(std::size_t index, bool visible) const;
+  void create(std::size_t index, bool visible);
   // Each group of radio buttons is one tab stop: its checked button, or its
   // first while none is checked (a button loses WS_TABSTOP when unchecked).
   void updateRadioTabStops(HWND container) const;
@@ -87,12 +86,10 @@ class WindowControls {
   std::function<void(const std::wstring&)> openAddress_;
 
   // One entry per row; hwnd and container stay nullptr until it is created.
-  // Mutable: a const look-up may have to create the controls it asks for
-  // first, which changes nothing the caller can observe but the handles.
-  mutable std::vector<ControlInstance> controls_;
-  mutable bool pending_ = false;
+  std::vector<ControlInstance> controls_;
+  bool pending_ = false;
   std::vector<int> byRole_;  // control index per Role value, -1 when none
-  mutable HWND tab_ = nullptr;
+  HWND tab_ = nullptr;
   int shownPage_ = -1;  // the page whose controls are shown
 };
 
