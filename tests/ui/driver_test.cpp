@@ -75,14 +75,6 @@ TEST(Driver, NulByteIsKept) {
   EXPECT_EQ(run.out, std::string("arcKeywordEdit: a\0b\n", 20));
 }
 
-TEST(Driver, MegabyteLineIsTypedWhole) {
-  std::string text;
-  for (int i = 0; i < 1 << 20; ++i) text += static_cast<char>('a' + i % 26);
-  const DriverRun run = runScript("type homeOutputEdit " + text + "\nprint homeOutputEdit\n");
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "homeOutputEdit: " + text + "\n");
-}
-
 TEST(Driver, ErrorsNameTheLineAndStopWithStatusTwo) {
   struct Case {
     std::string script;

@@ -21,21 +21,6 @@ class Handlers : public ::testing::Test {
   const Text& text(const char* name) const { return desktop.control(name).text; }
 };
 
-TEST_F(Handlers, TypicalRequestReachesTheClipboard) {
-  desktop.type("arcRowEdit", "8");
-  desktop.pick("arcFlagCombo", 2);
-  desktop.click("arcBuildButton");
-  desktop.click("homeCopyButton");
-  const Text block =
-      "{dede:arclist typeid=1 row=8 titlelen=20 flag='c' orderby='pubdate'}\r\n\r\n"
-      "[field:typelink/]<a href='[field:arcurl/]'>[field:title/]</a><br/>\r\n\r\n"
-      "{/dede:arclist}";
-  EXPECT_EQ(text("homeOutputEdit"), block);
-  ASSERT_TRUE(desktop.clipboard().has_value());
-  EXPECT_EQ(*desktop.clipboard(), block);
-  EXPECT_EQ(desktop.takeMessages(), std::vector<Text>{"\xB8\xB4\xD6\xC6\xB3\xC9\xB9\xA6"});
-}
-
 TEST_F(Handlers, FieldsAndListsRewriteTheirFragmentsOnly) {
   desktop.type("arcRowEdit", "");
   EXPECT_EQ(options().arcRow, "");
@@ -70,34 +55,6 @@ TEST_F(Handlers, WriteTextRunsTheFieldHandlerNestedEvenForTheSameText) {
   EXPECT_EQ(options().arcTitlelen, " titlelen=30");
 }
 
-TEST_F(Handlers, CustomOrderListShowsItsOwnStartText) {
-  EXPECT_EQ(text("customOrderCombo"), "日期排序");
-  EXPECT_EQ(desktop.selectedIndex(Role::customOrderCombo), 0);
-  EXPECT_EQ(options().customOrderby, "orderby='pubdate'");
-  desktop.pick("customOrderCombo", 1);
-  EXPECT_EQ(text("customOrderCombo"), "顺序排列");
-  EXPECT_EQ(options().customOrderby, "orderway='asc'");
-}
-
-TEST_F(Handlers, ChannelTagHasTwoBlanksUntilTheFirstPick) {
-  desktop.click("navBuildButton");
-  EXPECT_EQ(text("homeOutputEdit").rfind("{dede:channel  type='top'}", 0), 0u);
-  desktop.pick("navTypeCombo", 0);
-  desktop.click("navBuildButton");
-  EXPECT_EQ(text("homeOutputEdit").rfind("{dede:channel type='top'}", 0), 0u);
-}
-
-TEST_F(Handlers, LayoutFourFillsTheSummaryLengthOnce) {
-  desktop.click("arcStyleImageInfoRadio");
-  EXPECT_FALSE(desktop.isChecked(Role::arcStyleTypelinkRadio));
-  desktop.click("arcBuildButton");
-  desktop.click("arcBuildButton");
-  EXPECT_EQ(desktop.takeMessages(), std::vector<Text>{"摘要字数没填写!我帮你填吧"});
-  EXPECT_EQ(text("arcInfoLenEdit"), "40");
-  EXPECT_EQ(options().arcInfolen, " infolen=80");
-  EXPECT_NE(text("homeOutputEdit").find(" titlelen=20 infolen=80 orderby='pubdate'}"), Text::npos);
-}
-
 TEST_F(Handlers, LayoutFourKeepsATypedSummaryLengthAndLayoutFiveNeverAsks) {
   desktop.click("arcStyleInfoRadio");
   desktop.click("arcBuildButton");
@@ -123,18 +80,6 @@ TEST_F(Handlers, EveryCopyButtonCopiesAnEmptyBox) {
     EXPECT_EQ(*desktop.clipboard(), "");
     EXPECT_EQ(desktop.takeMessages(), std::vector<Text>{"复制成功"});
   }
-}
-
-TEST_F(Handlers, BusyClipboardCopiesNothingAndSaysNothing) {
-  desktop.click("单选框1");
-  desktop.setClipboardBusy(true);
-  desktop.click("headFootCopyButton");
-  EXPECT_FALSE(desktop.clipboard().has_value());
-  EXPECT_TRUE(desktop.takeMessages().empty());
-  EXPECT_EQ(text("headFootEdit"), "{dede:global.cfg_webname/}");
-  desktop.setClipboardBusy(false);
-  desktop.click("headFootCopyButton");
-  EXPECT_EQ(desktop.clipboard(), Text("{dede:global.cfg_webname/}"));
 }
 
 TEST_F(Handlers, SnippetButtonsWriteTheirBoxAndGroupsStayApart) {

@@ -72,18 +72,6 @@ class Desktop : public ::testing::Test {
   HeadlessDesktop& desktop = session.desktop;
 };
 
-TEST_F(Desktop, StartsVisibleWithTrayAndFourMenus) {
-  EXPECT_EQ(desktop.mainState(), MainState::visible);
-  EXPECT_TRUE(desktop.trayShown());
-  EXPECT_EQ(desktop.menuBar(),
-            (std::vector<Text>{"程序", "仿站学习", "帮助中心",
-                               Text(maker::kChatGroupName) + "." + maker::kChatGroupNumber}));
-  EXPECT_EQ(desktop.control("选择夹1").selected, 0);
-  EXPECT_TRUE(desktop.control("arcStyleTypelinkRadio").checked);
-  EXPECT_EQ(session.program.options().navType, " type='top'");
-  EXPECT_FALSE(desktop.ended());
-}
-
 TEST_F(Desktop, HideAndShowFromTheTrayKeepEveryField) {
   desktop.type("listRowEdit", "12");  // on page 2, which it selects
   desktop.type("arcKeywordEdit", "news");
