@@ -57,8 +57,9 @@ std::size_t decodeUtf8(std::string_view s, std::size_t i, char32_t& c) {
   return length;
 }
 
-// Code point of the GBK pair at `i`, 0 when there is none.
-char32_t gbkPair(std::string_view s, std::size_t i) {
+}  // namespace
+
+char32_t decodeGbkPair(std::string_view s, std::size_t i) {
   if (i + 1 >= s.size()) return 0;
   const unsigned lead = static_cast<unsigned char>(s[i]);
   const unsigned trail = static_cast<unsigned char>(s[i + 1]);
@@ -68,6 +69,8 @@ char32_t gbkPair(std::string_view s, std::size_t i) {
   }
   return kGbkPairs[(lead - kGbkFirstLead) * kGbkTrailCount + (trail - kGbkFirstTrail)];
 }
+
+namespace {
 
 const std::unordered_map<char32_t, std::uint16_t>& gbkEncodeTable() {
   static const auto table = [] {
@@ -120,7 +123,7 @@ std::size_t characterLength(std::string_view bytes, std::size_t i, Charset chars
     const std::size_t length = decodeUtf8(bytes, i, c);
     return length == 0 ? 1 : length;
   }
-  return gbkPair(bytes, i) != 0 ? 2 : 1;
+  return decodeGbkPair(bytes, i) != 0 ? 2 : 1;
 }
 
 std::size_t countCharacters(std::string_view bytes, Charset charset) {
@@ -151,7 +154,7 @@ std::string toUtf8(std::string_view bytes, Charset charset) {
       }
       continue;
     }
-    const char32_t c = gbkPair(bytes, i);
+    const char32_t c = decodeGbkPair(bytes, i);
     appendUtf8(c != 0 ? c : kReplacement, out);
     i += c != 0 ? 2 : 1;
   }

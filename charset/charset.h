@@ -28,6 +28,10 @@ Charset detectCharset(std::string_view bytes);
 // character); never more than what is left of `bytes`.
 std::size_t characterLength(std::string_view bytes, std::size_t i, Charset charset);
 
+// Code point of the GBK two-byte character at `i`, 0 when the bytes there are
+// none (a single byte, a lead byte at the end, or a pair that is no character).
+char32_t decodeGbkPair(std::string_view bytes, std::size_t i);
+
 // Characters in `bytes`, each counted as characterLength steps through them.
 std::size_t countCharacters(std::string_view bytes, Charset charset);
 
