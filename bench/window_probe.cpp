@@ -38,6 +38,11 @@ double elapsedMs(LARGE_INTEGER from, LARGE_INTEGER frequency) {
          static_cast<double>(frequency.QuadPart);
 }
 
+double fileTimeTicks(const FILETIME& time) {
+  return static_cast<double>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) |
+                             time.dwLowDateTime);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -63,10 +68,15 @@ int wmain(int argc, wchar_t** argv) {
 
   Search search = {process.dwProcessId, nullptr};
   double visibleMs = -1;
+  double cpuMs = -1;
   while (elapsedMs(start, frequency) < 30000.0) {
     EnumWindows(findVisibleWindow, reinterpret_cast<LPARAM>(&search));
     if (search.found != nullptr) {
       visibleMs = elapsedMs(start, frequency);
+      FILETIME created, exited, kernel, user;
+      if (GetProcessTimes(process.hProcess, &created, &exited, &kernel, &user)) {
+        cpuMs = (fileTimeTicks(kernel) + fileTimeTicks(user)) / 10000.0;
+      }
       break;
     }
     if (WaitForSingleObject(process.hProcess, pollMs) == WAIT_OBJECT_0) break;
@@ -90,7 +100,7 @@ int wmain(int argc, wchar_t** argv) {
     std::fwprintf(stderr, L"window_probe: no visible window of %ls\n", argv[1]);
     return 1;
   }
-  std::printf("visible_ms=%.1f peak_kib=%llu private_kib=%llu\n", visibleMs,
+  std::printf("visible_ms=%.1f cpu_ms=%.1f peak_kib=%llu private_kib=%llu\n", visibleMs, cpuMs,
               haveMemory ? static_cast<unsigned long long>(memory.PeakWorkingSetSize / 1024) : 0ULL,
               haveMemory ? static_cast<unsigned long long>(memory.PrivateUsage / 1024) : 0ULL);
   return 0;

@@ -37,6 +37,11 @@ LRESULT CALLBACK forwardingProc(HWND window, UINT message, WPARAM wParam, LPARAM
     // directly; only those of its children arrive here.
     return SendMessageW(forwarding->target, message, wParam, lParam);
   }
+  if (message == WM_PRINTCLIENT &&
+      SendMessageW(forwarding->target, kPaintContainerBackgroundMessage, wParam,
+                   reinterpret_cast<LPARAM>(window)) != 0) {
+    return 0;
+  }
   const WNDPROC previous = forwarding->previous;
   if (message == WM_NCDESTROY) {
     // The last message: the class procedure finishes the window alone.

@@ -23,8 +23,8 @@ namespace tagwright::win32 {
 
 class Win32Desktop final : public WindowServices {
  public:
-  // Registers the window classes and creates the program's hidden helper
-  // window (clipboard owner, popup-menu owner). Throws when it cannot.
+  // Registers the window classes. Throws when it cannot. The program's
+  // hidden helper window (clipboard owner, popup-menu owner) comes later.
   explicit Win32Desktop(HINSTANCE instance);
   ~Win32Desktop() override;
   Win32Desktop(const Win32Desktop&) = delete;
@@ -63,7 +63,9 @@ class Win32Desktop final : public WindowServices {
   // nullptr while the window is closed. Its later tab pages may still be
   // pending (see WindowControls); a look-up here never creates them.
   const WindowControls* controls(WindowId window) const;
-  HWND helperWindow() const { return helper_; }
+  // The hidden helper window, made when first needed (at the latest right
+  // after MainWindow's first frame). Throws when it cannot be made.
+  HWND helperWindow();
   bool trayIconShown() const { return tray_.shown(); }
   // The icon handed to the notification area; nullptr while none is shown.
   HICON trayIcon() const { return tray_.shown() ? tray_.icon() : nullptr; }
@@ -106,7 +108,12 @@ class Win32Desktop final : public WindowServices {
     OwnedIcon smallIcon;
     std::unique_ptr<WindowControls> controls;
     std::vector<bool> hiddenMenus;
+    // The menu bar is attached when the window is first shown, with the
+    // menus hidden by then: built once, not again for each hidden menu.
+    bool menuAttached = false;
     PageBackground pageBackground;
+    // The height of a line of the window's font; 0 until asked for.
+    int lineHeight = 0;
     // The control that had the focus when the window was last deactivated.
     HWND lastFocus = nullptr;
   };
@@ -122,6 +129,10 @@ class Win32Desktop final : public WindowServices {
   void onChildCommand(TopWindow& window, HWND child, UINT code);
   LRESULT onControlColour(TopWindow& window, UINT message, HDC dc, HWND child);
   void onDpiChanged(TopWindow& window, UINT dpi, const RECT& suggested);
+  // Paints the page behind a themed button when `container` (the tab control
+  // or a group box) would show nothing but the page there; false when it must
+  // paint itself.
+  bool paintContainerBackground(TopWindow& window, HWND container, HDC dc);
   void onDestroyed(TopWindow& window);
   // Keyboard: page switching, arrows within a radio group, the first control.
   bool switchPage(TopWindow& window, int step);
@@ -134,6 +145,7 @@ class Win32Desktop final : public WindowServices {
   void raise(const ControlDef& row, ControlEvent event);
 
   void createWindow(TopWindow& window);
+  void attachMenuBar(TopWindow& window);
   void activate(TopWindow& window);
   TopWindow& top(WindowId window) { return window == WindowId::MainWindow ? main_ : copyright_; }
   const TopWindow& top(WindowId window) const {
@@ -162,6 +174,10 @@ class Win32Desktop final : public WindowServices {
   TopWindow copyright_{WindowId::CopyrightWindow};
   TopWindow* creating_ = nullptr;  // the window inside CreateWindowEx
   TrayIcon tray_;
+  // The tray icon asked for before MainWindow's first frame; added after it.
+  bool trayPending_ = false;
+  std::wstring pendingTrayTip_;
+  bool firstFrameShown_ = false;
   bool building_ = false;          // no control events while a window is built
   bool popupOpen_ = false;         // inside popupMenu's menu loop
   int suppressNotifications_ = 0;  // inside writeText's own WM_SETTEXT

@@ -6,7 +6,6 @@
 // clang-format on
 
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include "ui/win32/clipboard.h"
 #include "ui/win32/desktop.h"
@@ -75,6 +74,7 @@ void Win32Desktop::setWindowVisible(WindowId window, bool visible) {
     ShowWindow(found.hwnd, SW_HIDE);
     return;
   }
+  attachMenuBar(found);
   // SW_SHOW keeps a minimised window minimised.
   ShowWindow(found.hwnd, SW_SHOW);
   if (!IsIconic(found.hwnd)) SetForegroundWindow(found.hwnd);
@@ -85,6 +85,8 @@ void Win32Desktop::setMenuVisible(MenuRole menu, bool visible) {
   const int index = menuIndexOf(*main_.layout, menu);
   if (index < 0) return;
   main_.hiddenMenus[static_cast<std::size_t>(index)] = !visible;
+  // Before the first show the bar is not attached yet; it will be built so.
+  if (!main_.menuAttached) return;
   HMENU bar = buildMenuBar(*main_.layout, main_.hiddenMenus);
   HMENU old = GetMenu(main_.hwnd);
   SetMenu(main_.hwnd, bar);
@@ -102,7 +104,8 @@ void Win32Desktop::popupMenu(WindowId, MenuRole menu) {
   const int offset = scale(kPopupOffset96, dpiOf(main_.hwnd));
   // Owned by the hidden helper made foreground, so MainWindow stays where it
   // is and a click elsewhere closes the menu; WM_NULL lets it close cleanly.
-  SetForegroundWindow(helper_);
+  HWND owner = helperWindow();
+  SetForegroundWindow(owner);
   UINT chosen = 0;
   {
     // A double-click on the tray icon leaves the menu its first click opened.
@@ -110,12 +113,12 @@ void Win32Desktop::popupMenu(WindowId, MenuRole menu) {
     popupOpen_ = true;
     chosen = static_cast<UINT>(TrackPopupMenuEx(
         popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
-        at.x + offset, at.y + offset, helper_, nullptr));
+        at.x + offset, at.y + offset, owner, nullptr));
     popupOpen_ = false;
   }
-  PostMessageW(helper_, WM_NULL, 0, 0);
+  PostMessageW(owner, WM_NULL, 0, 0);
   DestroyMenu(popup);
-  if (chosen != 0) PostMessageW(helper_, kRunMenuCommandMessage, chosen, 0);
+  if (chosen != 0) PostMessageW(owner, kRunMenuCommandMessage, chosen, 0);
 }
 
 void Win32Desktop::openWindow(WindowId window) {
@@ -126,6 +129,7 @@ void Win32Desktop::openWindow(WindowId window) {
   }
   found.layout = window == WindowId::MainWindow ? &mainWindowLayout() : &copyrightWindowLayout();
   createWindow(found);
+  attachMenuBar(found);
   if (found.controls != nullptr) found.controls->showPage(0);
   ShowWindow(found.hwnd, SW_SHOW);
   UpdateWindow(found.hwnd);
@@ -135,11 +139,19 @@ void Win32Desktop::openWindow(WindowId window) {
 void Win32Desktop::showTrayIcon(WindowId window, IconId, const Text& tip) {
   HWND hwnd = top(window).hwnd;
   if (hwnd == nullptr) return;
-  tray_.show(hwnd, programIcon(GetSystemMetrics(SM_CXSMICON)), toWide(cutGbk(tip, kTrayTipBytes)));
+  const std::wstring text = toWide(cutGbk(tip, kTrayTipBytes));
+  if (!firstFrameShown_ && hwnd == main_.hwnd) {
+    // At start the icon waits for the window's first frame: nothing in the
+    // window needs it, and it cannot be clicked before it exists.
+    trayPending_ = true;
+    pendingTrayTip_ = text;
+    return;
+  }
+  tray_.show(hwnd, programIcon(GetSystemMetrics(SM_CXSMICON)), text);
 }
 
 bool Win32Desktop::copyToClipboard(const Text& text) {
-  return putTextOnClipboard(helper_, text);
+  return putTextOnClipboard(helperWindow(), text);
 }
 
 void Win32Desktop::showMessage(const Text& text) {

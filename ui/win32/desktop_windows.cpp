@@ -7,16 +7,17 @@
 // clang-format on
 
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include <stdexcept>
 
 #include "ui/win32/colours.h"
+#include "ui/win32/container_forwarding.h"
 #include "ui/win32/custom_controls.h"
 #include "ui/win32/desktop.h"
 #include "ui/win32/dpi_scale.h"
 #include "ui/win32/menu_bar.h"
 #include "ui/win32/resource_ids.h"
+#include "ui/win32/shell_calls.h"
 #include "ui/win32/text_convert.h"
 #include "ui/win32/window_guard.h"
 
@@ -26,6 +27,8 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"TagwrightWindow";
 constexpr wchar_t kHelperClass[] = L"TagwrightHelper";
+// How far a group box's frame reaches into it at its sides and bottom, at 96 DPI.
+constexpr int kGroupFrame96 = 3;
 
 void registerClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, HICON icon,
                    HICON smallIcon) {
@@ -71,18 +74,11 @@ void failFatally(const char* reason) {
 Win32Desktop::Win32Desktop(HINSTANCE instance)
     : instance_(instance),
       processExit_([] { ExitProcess(0); }),
-      opener_([](const std::wstring& address) {
-        ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-      }) {
+      opener_([](const std::wstring& address) { openInShell(address); }) {
   registerClass(instance_, kWindowClass, windowProc, programIcon(GetSystemMetrics(SM_CXICON)),
                 programIcon(GetSystemMetrics(SM_CXSMICON)));
   registerClass(instance_, kHelperClass, helperProc, nullptr, nullptr);
   registerCustomControls(instance_);
-  // A hidden top-level window (not message-only: it must be able to become
-  // the foreground window for the popup menu).
-  helper_ = CreateWindowExW(WS_EX_TOOLWINDOW, kHelperClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
-                            nullptr, instance_, this);
-  if (helper_ == nullptr) throw std::runtime_error("cannot create the helper window");
   taskbarCreatedMessage_ = RegisterWindowMessageW(L"TaskbarCreated");
 }
 
@@ -97,6 +93,16 @@ Win32Desktop::~Win32Desktop() {
   // would end the next one, that of the box telling why a start failed.
   MSG quit;
   if (destroyed) PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
+HWND Win32Desktop::helperWindow() {
+  if (helper_ != nullptr) return helper_;
+  // A hidden top-level window (not message-only: it must be able to become
+  // the foreground window for the popup menu).
+  helper_ = CreateWindowExW(WS_EX_TOOLWINDOW, kHelperClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                            nullptr, instance_, this);
+  if (helper_ == nullptr) throw std::runtime_error("cannot create the helper window");
+  return helper_;
 }
 
 void Win32Desktop::start(Program& program) {
@@ -148,17 +154,16 @@ void Win32Desktop::createWindow(TopWindow& window) {
   const DWORD exStyle = (layout.flags & windowTaskbarButton) != 0 ? WS_EX_APPWINDOW : 0;
 
   window.hiddenMenus.assign(layout.menuCount, false);
-  HMENU bar = layout.menuCount > 0 ? buildMenuBar(layout, window.hiddenMenus) : nullptr;
+  window.menuAttached = false;
 
   BuildingScope building(building_);
 
   creating_ = &window;
   HWND hwnd = CreateWindowExW(exStyle, kWindowClass, toWide(layout.title).c_str(), style,
                               place.left, place.top, place.right - place.left,
-                              place.bottom - place.top, nullptr, bar, instance_, this);
+                              place.bottom - place.top, nullptr, nullptr, instance_, this);
   creating_ = nullptr;
   if (hwnd == nullptr) {
-    if (bar != nullptr) DestroyMenu(bar);
     throw std::runtime_error(std::string("cannot create the window ") + layout.name);
   }
 
@@ -182,6 +187,20 @@ void Win32Desktop::createWindow(TopWindow& window) {
   if (window.controls->restPending()) PostMessageW(hwnd, kBuildRestMessage, 0, 0);
 }
 
+void Win32Desktop::attachMenuBar(TopWindow& window) {
+  if (window.menuAttached || window.hwnd == nullptr) return;
+  window.menuAttached = true;
+  const WindowDef& layout = *window.layout;
+  if (layout.menuCount == 0) return;
+  // The outer size stays; the client area makes room for the bar below the
+  // controls' places, which start at its top.
+  HMENU bar = buildMenuBar(layout, window.hiddenMenus);
+  if (!SetMenu(window.hwnd, bar)) {
+    DestroyMenu(bar);
+    throw std::runtime_error("cannot attach the menu bar");
+  }
+}
+
 void Win32Desktop::createMainWindow() {
   main_.layout = &mainWindowLayout();
   createWindow(main_);
@@ -189,11 +208,21 @@ void Win32Desktop::createMainWindow() {
 
 void Win32Desktop::showMainWindow() {
   if (main_.hwnd == nullptr) return;
+  attachMenuBar(main_);
   main_.controls->showPage(0);
   ShowWindow(main_.hwnd, SW_SHOW);
   UpdateWindow(main_.hwnd);
   SetForegroundWindow(main_.hwnd);
   if (GetFocus() == nullptr || GetFocus() == main_.hwnd) focusFirstControl(main_);
+  // What the first frame does not show comes after it. The later pages are
+  // made from the queue, before any input is read.
+  firstFrameShown_ = true;
+  helperWindow();
+  if (trayPending_) {
+    trayPending_ = false;
+    tray_.show(main_.hwnd, programIcon(GetSystemMetrics(SM_CXSMICON)), pendingTrayTip_);
+    pendingTrayTip_.clear();
+  }
 }
 
 void Win32Desktop::showPage(TopWindow& window, int page) {
@@ -325,6 +354,9 @@ LRESULT Win32Desktop::onWindowMessage(TopWindow& window, UINT message, WPARAM wP
         InvalidateRect(hwnd, nullptr, TRUE);
       }
       return DefWindowProcW(hwnd, message, wParam, lParam);
+    case kPaintContainerBackgroundMessage:
+      return paintContainerBackground(window, reinterpret_cast<HWND>(lParam),
+                                      reinterpret_cast<HDC>(wParam));
     case kBuildRestMessage:
       buildPendingPages(window);
       return 0;
@@ -448,6 +480,37 @@ LRESULT Win32Desktop::onControlColour(TopWindow& window, UINT message, HDC dc, H
                         reinterpret_cast<LPARAM>(child));
 }
 
+bool Win32Desktop::paintContainerBackground(TopWindow& window, HWND container, HDC dc) {
+  const ControlInstance* control =
+      window.controls != nullptr ? window.controls->find(container) : nullptr;
+  if (control == nullptr) return false;
+  RECT inner;
+  GetClientRect(container, &inner);
+  if (control->row->kind == ControlKind::tabControl) {
+    // The page body, inside the tabs and the frame.
+    TabCtrl_AdjustRect(container, FALSE, &inner);
+  } else if (control->row->kind == ControlKind::groupBox && control->row->page >= 0) {
+    // Inside the frame, below the caption that sits on its top line.
+    if (window.lineHeight == 0) {
+      HDC screen = GetDC(window.hwnd);
+      HGDIOBJ old = SelectObject(screen, window.font->handle());
+      TEXTMETRICW metrics{};
+      GetTextMetricsW(screen, &metrics);
+      SelectObject(screen, old);
+      ReleaseDC(window.hwnd, screen);
+      window.lineHeight = metrics.tmHeight;
+    }
+    const int frame = scale(kGroupFrame96, dpiOf(window.hwnd));
+    inner.left += frame;
+    inner.right -= frame;
+    inner.bottom -= frame;
+    inner.top += window.lineHeight;
+  } else {
+    return false;
+  }
+  return window.pageBackground.paintBody(dc, container, inner);
+}
+
 void Win32Desktop::onDpiChanged(TopWindow& window, UINT dpi, const RECT& suggested) {
   SetWindowPos(window.hwnd, nullptr, suggested.left, suggested.top,
                suggested.right - suggested.left, suggested.bottom - suggested.top,
@@ -457,6 +520,7 @@ void Win32Desktop::onDpiChanged(TopWindow& window, UINT dpi, const RECT& suggest
   auto font = std::make_unique<GuiFont>(dpi);
   window.controls->relayout(dpi, font->handle());
   window.font = std::move(font);  // the old font is released after the switch
+  window.lineHeight = 0;
   window.pageBackground.update(window.controls->tabControl());
 }
 

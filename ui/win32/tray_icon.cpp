@@ -1,9 +1,9 @@
 #include "ui/win32/tray_icon.h"
 
-#include <shellapi.h>
-
 #include <algorithm>
 #include <cwchar>
+
+#include "ui/win32/shell_calls.h"
 
 namespace tagwright::win32 {
 
@@ -30,7 +30,7 @@ NOTIFYICONDATAW describe(HWND window, HICON icon, const std::wstring& tip) {
 
 bool TrayIcon::add() {
   NOTIFYICONDATAW data = describe(window_, icon_, tip_);
-  shown_ = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+  shown_ = notifyIcon(NIM_ADD, &data) != FALSE;
   return shown_;
 }
 
@@ -42,7 +42,7 @@ bool TrayIcon::show(HWND window, HICON icon, const std::wstring& tip) {
   tip_ = tip;
   if (!replace) return add();
   NOTIFYICONDATAW data = describe(window_, icon_, tip_);
-  return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+  return notifyIcon(NIM_MODIFY, &data) != FALSE;
 }
 
 void TrayIcon::remove() {
@@ -51,7 +51,7 @@ void TrayIcon::remove() {
   data.cbSize = sizeof data;
   data.hWnd = window_;
   data.uID = kTrayIconId;
-  Shell_NotifyIconW(NIM_DELETE, &data);
+  notifyIcon(NIM_DELETE, &data);
   shown_ = false;
   window_ = nullptr;
 }
