@@ -4,7 +4,9 @@
 // default 1, with EnumWindows and IsWindowVisible). Then it lets the program settle for
 // SETTLE_MS (default 1000), reads its peak working set and private bytes
 // with GetProcessMemoryInfo, and closes it (WM_CLOSE, TerminateProcess after
-// 5 s). Prints one line: "visible_ms=N peak_kib=N private_kib=N".
+// 5 s). Prints one line: "visible_ms=N cpu_ms=N peak_kib=N private_kib=N",
+// cpu_ms being the CPU time (user and kernel) the process had used when its
+// window was found visible.
 #include <windows.h>
 // psapi.h needs windows.h first.
 #include <psapi.h>
