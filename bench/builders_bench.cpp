@@ -53,7 +53,7 @@ BENCHMARK(slideshow);
 void snippetLookup(benchmark::State& state) {
   const TableView<Snippet> all = allSnippets();
   const std::size_t index = static_cast<std::size_t>(state.range(0)) * (all.size() - 1) / 2;
-  const std::string_view radio = state.range(0) < 3 ? all.first[index].radio : "none";
+  const std::string_view radio = state.range(0) < 3 ? all.begin()[index].radio : "none";
   for (auto _ : state) benchmark::DoNotOptimize(findSnippet(radio));
 }
 BENCHMARK(snippetLookup)->DenseRange(0, 3)->ArgName("first_mid_last_none");
