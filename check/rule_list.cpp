@@ -89,6 +89,9 @@ const Rule kRules[] = {
     {{"empty-function", Severity::warning, "function 的结果为空：什么也不输出",
       "function= gives an empty value: nothing prints"},
      checkEmptyFunction},
+    {{"global-name", Severity::warning, "global 标签的变量名不存在或被禁止：什么也不输出",
+      "The global tag names no variable it can give: it prints nothing"},
+     checkGlobalName},
 };
 
 }  // namespace

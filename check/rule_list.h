@@ -42,5 +42,6 @@ void checkFieldNameCase(const Context& c);
 void checkMarkerCase(const Context& c);
 void checkRawTagText(const Context& c);
 void checkEmptyFunction(const Context& c);
+void checkGlobalName(const Context& c);
 
 }  // namespace tagwright::check

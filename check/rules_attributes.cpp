@@ -66,6 +66,16 @@ void unreadHint(const TagSpec& tag, std::string_view attribute, std::string& zh,
   }
 }
 
+bool isBlankText(std::string_view value) {
+  return value.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// The value the CMS keeps for the name of `token` (the last one written).
+std::string_view keptValue(const reader::ReadTag& tag, const AttributeToken& token) {
+  const auto* kept = reader::findAttribute(tag.attributes, token.name);
+  return kept != nullptr ? std::string_view(*kept) : std::string_view(token.value);
+}
+
 bool emptyOrZero(const std::string* value) {
   return value == nullptr || value->empty() || *value == "0";
 }
@@ -223,7 +233,9 @@ void checkUnreadAttribute(const Context& c) {
       if (!t.hasEquals || !isPlainName(t.name)) continue;
       const AttributeSpec* attribute = findAttribute(*spec, t.name, here);
       bool unread = attribute == nullptr && spec->attributesComplete;
+      // An empty value asks for nothing, so nothing is lost without the other.
       bool needsOther = attribute != nullptr && !attribute->needs.empty() &&
+                        !isBlankText(keptValue(tag, t)) &&
                         emptyOrZero(reader::findAttribute(tag.attributes, attribute->needs));
       if (!unread && !needsOther) continue;
       std::string shownTag = tagText(c, k);

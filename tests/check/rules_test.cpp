@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "check/checker.h"
@@ -80,6 +81,9 @@ const std::vector<Case>& cases() {
       {nullptr, "<p>{dede:php}echo 1;{/dede:php}</p>"},
       {nullptr, "<li><a href='[field:arcurl/]'>[field:title/]</a></li>", PageKind::list},
       {nullptr, "{dede:arclist}[field:title function='@me'/]{/dede:arclist}"},
+      {nullptr, "{dede:arclist addfields=''}[field:title/]{/dede:arclist}"},
+      {nullptr, "{dede:arclist addfields=' ' channelid=''}[field:title/]{/dede:arclist}"},
+      {nullptr, "{dede:global name='cfg_cmsurl'/}{dede:global name=' cfg_x1 '/}"},
       // One fault each.
       {"empty-tag-name", "{dede:global.a/}{dede: x/}{dede:global.b/}"},
       {"no-end", "text {dede:arclist row='3'} and nothing"},
@@ -102,6 +106,7 @@ const std::vector<Case>& cases() {
       {"unread-attribute", "{dede:channel reid='2'}[field:typename/]{/dede:channel}"},
       {"unread-attribute", "{dede:arclist addfields='body'}[field:body/]{/dede:arclist}"},
       {"unread-attribute", "{dede:list perpage='20'}[field:title/]{/dede:list}"},
+      {"unread-attribute", "{dede:arclist addfields='body' channelid='0'}a{/dede:arclist}"},
       {"bad-value", "{dede:pagelist listitem='first,pre,next,last'/}", PageKind::list},
       {"bad-value", "{dede:pagelist listsize='five'/}", PageKind::list},
       {"bad-value", "{dede:arclist orderby='desc'}[field:title/]{/dede:arclist}"},
@@ -137,6 +142,12 @@ const std::vector<Case>& cases() {
       {"empty-function", "{dede:arclist function=\"''\"}[field:title/]{/dede:arclist}"},
       {"field-name-case", "{dede:field name='Title'/}"},
       {"marker-case", "{dede:arclist}[Field:title/] [field:url/]{/dede:arclist}"},
+      {"global-name", "<img src=\"{dede:global.$cfg_templeturl/}/a.gif\">"},
+      {"global-name", "{dede:global name='$cfg_x'/}"},
+      {"global-name", "{dede:global name='cfg-x'/}"},
+      {"global-name", "{dede:global name='1x'/}"},
+      {"global-name", "{dede:global.cfg_dbpwd/}", PageKind::home},
+      {"global-name", "{dede:global name=' dbuserpwd'/}"},
       {"raw-tag-text", "{dede:sql sql='select 1 as c'}[field:c/]{/dede:sql}"},
       {"raw-tag-text", "{dede:a/}"},
       {"raw-tag-text", "{dede:arclist}[field: title/][field:url/]{/dede:arclist}"},
@@ -168,6 +179,19 @@ TEST(Rules, EveryRuleHasAFixtureAndBothMessages) {
       EXPECT_FALSE(f.messageZh.empty());
       EXPECT_FALSE(f.messageEn.empty());
     }
+  }
+}
+
+TEST(Rules, GlobalNameGivesTheCorrectedTextInTheFormWritten) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"{dede:global.$cfg_templeturl/}", "write {dede:global.cfg_templeturl/}"},
+      {"{dede:global name='$$cfg_x'/}", "write {dede:global name='cfg_x'/}"},
+  };
+  for (const auto& [text, fix] : cases) {
+    std::vector<Finding> findings = checkTemplate(text, PageKind::other, Charset::utf8);
+    ASSERT_EQ(findings.size(), 1u) << describe(findings);
+    EXPECT_EQ(findings[0].rule->id, "global-name");
+    EXPECT_NE(findings[0].messageEn.find(fix), std::string::npos) << findings[0].messageEn;
   }
 }
 
