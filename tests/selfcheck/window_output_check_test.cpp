@@ -135,12 +135,9 @@ const std::multiset<std::pair<std::string, std::string>>& expectedFindings() {
       {"单选框83", "field-outside-block"},
       // The list tag writes row, which {dede:list} does not read (pagesize rules).
       {"list start", "unread-attribute"},
-      // The custom-field list starts with an empty channelid, without which
-      // addfields is not read.
-      {"custom start", "unread-attribute"},
-      {"custom customOrderCombo 0", "unread-attribute"},
-      {"custom customOrderCombo 1", "unread-attribute"},
-      {"custom customOrderCombo 2", "unread-attribute"},
+      // The slideshow's Flash parameter names the template folder as
+      // global.$cfg_templeturl: no variable has that name, so it prints nothing.
+      {"slideshow start", "global-name"},
   };
   return expected;
 }
