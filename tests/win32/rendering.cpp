@@ -50,6 +50,13 @@ Rendering render(HWND control) {
   });
 }
 
+Rendering render(HWND control, const RECT& area) {
+  return paintInto(area.right - area.left, area.bottom - area.top, [control, &area](HDC dc) {
+    SetViewportOrgEx(dc, -area.left, -area.top, nullptr);
+    SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  });
+}
+
 Rendering render(HICON icon) {
   ICONINFO info{};
   if (icon == nullptr || !GetIconInfo(icon, &info)) return Rendering{};

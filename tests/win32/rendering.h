@@ -20,6 +20,10 @@ struct Rendering {
 
 // The client area of a control as it paints itself through WM_PRINTCLIENT.
 Rendering render(HWND control);
+// The part `area` of it (client coordinates), printed the same way into a
+// device context of that size: what a child covering `area` gets when it asks
+// the control for its background.
+Rendering render(HWND control, const RECT& area);
 // An icon drawn at its own size over black.
 Rendering render(HICON icon);
 
