@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
       fail("a tag's offsets differ from the plain loop");
     }
     if (tag.end > size || tag.innerStart > tag.end ||
-        bytes.compare(tag.innerStart, tag.inner.size(), tag.inner) != 0) {
+        (!tag.inner.empty() && tag.inner.data() != bytes.data() + tag.innerStart)) {
       fail("the inner text is not where the tag says");
     }
     const std::string_view inner = phpTrim(tag.inner);
@@ -121,6 +121,12 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
       if (tag.fields[f].start != base + fields.tags[f].start ||
           tag.fields[f].end != base + fields.tags[f].end || tag.fields[f].end > tag.end) {
         fail("a field's offsets differ from the plain loop");
+      }
+      const std::string_view fieldInner = tag.fields[f].inner;
+      if (!fieldInner.empty() &&
+          (fieldInner.data() < bytes.data() + tag.fields[f].start ||
+           fieldInner.data() + fieldInner.size() > bytes.data() + tag.fields[f].end)) {
+        fail("a field's inner text is not inside the field");
       }
     }
   }

@@ -31,7 +31,7 @@ std::string asciiLower(std::string_view text) {
 class Table {
  public:
   explicit Table(ParsedAttributes& out, std::size_t expected) : out_(out) {
-    out_.attributes.reserve(expected);
+    if (expected > 0) out_.attributes.reserve(expected);
   }
 
   void set(std::string name, std::string value) {
@@ -86,8 +86,11 @@ void setTagName(std::string_view word, Table& table) {
 // limit long). A name or value is always one run of `s`, so runs are kept as
 // offsets and cut out once.
 void readTable(std::string_view s, ParsedAttributes& out) {
-  Table table(out, static_cast<std::size_t>(std::count(s.begin(), s.end(), '=')) + 1);
+  // Room for one attribute per '=' and the name after a dot: exact for most
+  // tags, and none at all for a bare [field:name/].
   const std::size_t space = s.find(' ');
+  const std::size_t dotted = s.substr(0, space).find('.') != std::string_view::npos ? 1 : 0;
+  Table table(out, static_cast<std::size_t>(std::count(s.begin(), s.end(), '=')) + dotted);
   setTagName(s.substr(0, space), table);
   if (space == std::string_view::npos) return;
 

@@ -142,7 +142,7 @@ void readFields(std::string_view inner, ReadTag& tag) {
     FieldTag out;
     out.name = std::move(field.name);
     out.attributes = std::move(field.attributes);
-    out.inner = std::string(field.inner);
+    out.inner = field.inner;
     out.start = base + field.start;
     out.end = base + field.end;
     tag.fields.push_back(std::move(out));
@@ -160,7 +160,7 @@ ReadResult readTemplate(std::string_view source) {
     ReadTag& tag = result.tags.emplace_back();
     tag.name = std::move(read.name);
     tag.attributes = std::move(read.attributes);
-    tag.inner = std::string(read.inner);
+    tag.inner = read.inner;
     tag.start = read.start;
     tag.end = read.end;
     tag.innerStart = read.innerStart;

@@ -1,6 +1,11 @@
 // A model of DedeCMS's template reader: given the bytes of a template, what
 // the CMS registers in it, byte for byte, quirks included. The CMS reads bytes,
 // so nothing here depends on the charset of the template.
+//
+// A ReadResult refers to the bytes it was read from: the inner texts of tags
+// and fields are views into them, so those bytes must outlive the result (and
+// must not change while it is used). Names and attribute values are copies,
+// since the CMS stores them changed (lower-cased, blanks collapsed, `\]`).
 #pragma once
 
 #include <cstddef>
@@ -30,7 +35,7 @@ enum class StopReason {
 struct FieldTag {
   std::string name;
   Attributes attributes;
-  std::string inner;
+  std::string_view inner;  // a view into the template's bytes
   // Byte offsets in the whole template, `end` exclusive.
   std::size_t start = 0;
   std::size_t end = 0;
@@ -39,7 +44,7 @@ struct FieldTag {
 struct ReadTag {
   std::string name;  // lower case; {dede:field.title/} is "field" with name=title
   Attributes attributes;
-  std::string inner;  // "" for a tag closed by /}
+  std::string_view inner;  // into the template's bytes; empty for a tag closed by /}
   std::vector<FieldTag> fields;
   // Byte offsets in the template, `end` exclusive, as the CMS records them.
   std::size_t start = 0;
@@ -59,8 +64,16 @@ struct ReadResult {
   std::size_t stopOffset = 0;  // where the reader gave up (when stopped)
 };
 
-// Reads `source` as DedeCMS's template reader does.
+// Reads `source` as DedeCMS's template reader does. The result's views point
+// into `source`, which must outlive it.
 ReadResult readTemplate(std::string_view source);
+// A temporary string would be gone before its result is used.
+ReadResult readTemplate(const std::string&& source) = delete;
+// For literals and other NUL-terminated texts (the overload above would
+// otherwise make them ambiguous).
+inline ReadResult readTemplate(const char* source) {
+  return readTemplate(std::string_view(source));
+}
 
 // Value of attribute `name` in `attributes`, nullptr when absent.
 const std::string* findAttribute(const Attributes& attributes, std::string_view name);

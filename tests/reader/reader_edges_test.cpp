@@ -16,16 +16,18 @@ std::string arclistWithAttributeText(std::size_t length) {
 }
 
 TEST(Reader, AttributeTextLimitCountsThePreparedText) {
-  EXPECT_EQ(readTemplate(arclistWithAttributeText(1024)).tags.size(), 1u);
-  EXPECT_TRUE(readTemplate(arclistWithAttributeText(1025)).tags.empty());
+  const std::string atLimit = arclistWithAttributeText(1024);
+  const std::string overLimit = arclistWithAttributeText(1025);
+  EXPECT_EQ(readTemplate(atLimit).tags.size(), 1u);
+  EXPECT_TRUE(readTemplate(overLimit).tags.empty());
   // Collapsed blanks, trimmed ends (vertical tab and NUL too) and `\]` as
   // one byte do not count.
   const std::string value(1024 - std::string("arclist keyword=''").size(), 'k');
-  EXPECT_EQ(readTemplate("{dede:arclist  \r\n keyword='" + value + "'  \x0B}a{/dede:arclist}")
-                .tags.size(),
-            1u);
-  const ReadResult escaped =
-      readTemplate("{dede:arclist keyword='" + value.substr(1) + "\\]'}a{/dede:arclist}");
+  const std::string blanks = "{dede:arclist  \r\n keyword='" + value + "'  \x0B}a{/dede:arclist}";
+  EXPECT_EQ(readTemplate(blanks).tags.size(), 1u);
+  const std::string escapedText =
+      "{dede:arclist keyword='" + value.substr(1) + "\\]'}a{/dede:arclist}";
+  const ReadResult escaped = readTemplate(escapedText);
   ASSERT_EQ(escaped.tags.size(), 1u);
   EXPECT_EQ(escaped.tags[0].attributes[0].value, value.substr(1) + "]");
 }
@@ -43,8 +45,8 @@ TEST(Reader, EndChoiceQuirks) {
   EXPECT_EQ(followed.tags[1].start, 21u);
   // The closer is looked for with the first 64 bytes of a longer name.
   const std::string name(70, 'n');
-  const ReadResult longName =
-      readTemplate("{dede:" + name + "}x{/dede:" + name.substr(0, 64) + "}");
+  const std::string longNameText = "{dede:" + name + "}x{/dede:" + name.substr(0, 64) + "}";
+  const ReadResult longName = readTemplate(longNameText);
   ASSERT_EQ(longName.tags.size(), 1u);
   EXPECT_EQ(longName.tags[0].name, name);
   EXPECT_EQ(longName.tags[0].end, 150u);
