@@ -172,8 +172,11 @@ void trimmedInner(std::string_view text, const TagLayout& layout, std::size_t& b
 
 std::vector<Site> findSites(std::string_view text, const reader::ReadResult& read,
                             const std::vector<TagLayout>& layouts) {
-  std::vector<Site> sites;
   std::vector<Site> found = markersIn(text, 0, text.size(), false);
+  // One site per marker (a block's fields are classified by its own reading
+  // instead of the loop below, one for one): sized once, not grown by doubling.
+  std::vector<Site> sites;
+  sites.reserve(found.size());
   bool shortSource = text.size() <= kDedeSyntax.start.size() + 3;
   bool stopped = read.stopped != reader::StopReason::none;
   UnreadWalker walker(text, kDedeSyntax);

@@ -97,6 +97,8 @@ AttributeText readAttributeText(std::string_view text, std::size_t begin, std::s
   std::size_t i = s.find(' ');
   if (i == std::string::npos) return out;  // the name alone
   ++i;
+  // One token per '=' (a trailing bare name adds one more).
+  out.tokens.reserve(static_cast<std::size_t>(std::count(s.begin() + i, s.end(), '=')));
 
   AttributeToken token;
   std::string rawName;

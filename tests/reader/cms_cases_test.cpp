@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "charset/charset.h"
 #include "reader/template_reader.h"
@@ -43,7 +44,7 @@ Json loadCases() {
 
 // The model's result in the cases' shape, texts as UTF-8.
 Json asCaseJson(const ReadResult& result, charset::Charset charset) {
-  const auto text = [charset](const std::string& bytes) { return charset::toUtf8(bytes, charset); };
+  const auto text = [charset](std::string_view bytes) { return charset::toUtf8(bytes, charset); };
   const auto table = [&text](const Attributes& attributes) {
     Json out = Json::object();
     for (const Attribute& attribute : attributes) out[text(attribute.name)] = text(attribute.value);
