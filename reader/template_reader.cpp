@@ -153,21 +153,35 @@ void readFields(std::string_view inner, ReadTag& tag) {
 
 }  // namespace
 
-ReadResult readTemplate(std::string_view source) {
-  ReadResult result;
-  result.tags.reserve(expectedTags(source, kDedeMarkers));
-  const Stop stop = readLevel(source, kDedeMarkers, [&result](LevelTag&& read) {
-    ReadTag& tag = result.tags.emplace_back();
+void readTemplate(std::string_view source, ReadResult& result) {
+  // Tags already in `result` are written over (their vectors keep their
+  // room); surplus ones go at the end. No more tags than start markers are
+  // registered, so the reserve holds them all.
+  std::vector<ReadTag>& tags = result.tags;
+  tags.reserve(expectedTags(source, kDedeMarkers));
+  std::size_t used = 0;
+  const Stop stop = readLevel(source, kDedeMarkers, [&tags, &used](LevelTag&& read) {
+    if (used == tags.size()) tags.emplace_back();
+    ReadTag& tag = tags[used++];
     tag.name = std::move(read.name);
     tag.attributes = std::move(read.attributes);
     tag.inner = read.inner;
+    tag.fields.clear();
     tag.start = read.start;
     tag.end = read.end;
     tag.innerStart = read.innerStart;
+    tag.fieldsStopped = StopReason::none;
+    tag.fieldsStopOffset = 0;
     readFields(read.inner, tag);
   });
+  tags.erase(tags.begin() + static_cast<std::ptrdiff_t>(used), tags.end());
   result.stopped = stop.reason;
   result.stopOffset = stop.offset;
+}
+
+ReadResult readTemplate(std::string_view source) {
+  ReadResult result;
+  readTemplate(source, result);
   return result;
 }
 

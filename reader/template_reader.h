@@ -75,6 +75,15 @@ inline ReadResult readTemplate(const char* source) {
   return readTemplate(std::string_view(source));
 }
 
+// The same into `result`, reusing the room of what it held before: a tool
+// that reads many templates keeps one result and spares the allocator. What
+// `result` held is gone; its views now point into `source`.
+void readTemplate(std::string_view source, ReadResult& result);
+void readTemplate(const std::string&& source, ReadResult& result) = delete;
+inline void readTemplate(const char* source, ReadResult& result) {
+  readTemplate(std::string_view(source), result);
+}
+
 // Value of attribute `name` in `attributes`, nullptr when absent.
 const std::string* findAttribute(const Attributes& attributes, std::string_view name);
 

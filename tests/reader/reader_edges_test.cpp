@@ -102,6 +102,49 @@ TEST(Reader, StopsWhereTheCmsGivesUp) {
   EXPECT_EQ(noEnd.stopOffset, 10u);
 }
 
+// Everything a result holds, as one text to compare.
+std::string describe(const ReadResult& result) {
+  std::string out = std::to_string(static_cast<int>(result.stopped)) + "@" +
+                    std::to_string(result.stopOffset) + "\n";
+  const auto table = [&out](const Attributes& attributes) {
+    for (const Attribute& a : attributes) out += " " + a.name + "=" + a.value;
+  };
+  for (const ReadTag& tag : result.tags) {
+    out += tag.name + " " + std::to_string(tag.start) + "-" + std::to_string(tag.end) + " " +
+           std::to_string(tag.innerStart) + " [" + std::string(tag.inner) + "] " +
+           std::to_string(static_cast<int>(tag.fieldsStopped)) + "@" +
+           std::to_string(tag.fieldsStopOffset);
+    table(tag.attributes);
+    for (const FieldTag& field : tag.fields) {
+      out += "\n  " + field.name + " " + std::to_string(field.start) + "-" +
+             std::to_string(field.end) + " [" + std::string(field.inner) + "]";
+      table(field.attributes);
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+TEST(Reader, AKeptResultReadsAsAFreshOne) {
+  // Each text read into the result that held the one before: more tags, then
+  // fewer, fields where there were none and none where there were, a stop.
+  const std::string texts[] = {
+      "{dede:arclist row='5' titlelen='20'}<li>[field:title/] [field:a x='1']in[/field:a]</li>"
+      "{/dede:arclist}{dede:field.title/}{dede:channel type='son'}[field:typename/] "
+      "[field: {/dede:channel}",
+      "{dede:global.name/}{dede:arclist}<b>[field:arcurl function='f(@me)'/]</b>{/dede:arclist}",
+      "{dede:a/}{dede:}{dede:b/}",
+      "{dede:arclist}<p>no fields in this inner text</p>{/dede:arclist}{dede:x y='2'/}",
+      "",
+  };
+  ReadResult kept;
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    readTemplate(text, kept);
+    EXPECT_EQ(describe(kept), describe(readTemplate(text)));
+  }
+}
+
 // Inputs on which searching the rest of the text for every tag, as the CMS
 // does, takes quadratic time (minutes to hours at these sizes). Each is read
 // in well under a second natively and in a few seconds under the sanitizers
