@@ -192,8 +192,8 @@ void Win32Desktop::attachMenuBar(TopWindow& window) {
   window.menuAttached = true;
   const WindowDef& layout = *window.layout;
   if (layout.menuCount == 0) return;
-  // The outer size stays; the client area makes room for the bar below the
-  // controls' places, which start at its top.
+  // The outer size stays: the bar takes its height from the client area,
+  // whose controls keep their places (they count from its top-left corner).
   HMENU bar = buildMenuBar(layout, window.hiddenMenus);
   if (!SetMenu(window.hwnd, bar)) {
     DestroyMenu(bar);
