@@ -174,7 +174,9 @@ void Win32Desktop::createWindow(TopWindow& window) {
     SetWindowPos(hwnd, nullptr, scaled.left, scaled.top, scaled.right - scaled.left,
                  scaled.bottom - scaled.top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  setWindowIcons(window, dpi);
+  // MainWindow's own icons come after its first frame, whose caption shows
+  // the class icon, the same picture (showMainWindow).
+  if (window.id != WindowId::MainWindow || firstFrameShown_) setWindowIcons(window, dpi);
   window.font = std::make_unique<GuiFont>(dpi);
   SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(window.font->handle()), FALSE);
   window.controls = std::make_unique<WindowControls>();
@@ -217,6 +219,7 @@ void Win32Desktop::showMainWindow() {
   // What the first frame does not show comes after it. The later pages are
   // made from the queue, before any input is read.
   firstFrameShown_ = true;
+  setWindowIcons(main_, dpiOf(main_.hwnd));
   helperWindow();
   if (trayPending_) {
     trayPending_ = false;
