@@ -64,10 +64,13 @@ std::vector<Finding> checkTemplate(std::string_view bytes, PageKind page,
                                    charset::Charset charset) {
   std::vector<Finding> findings;
   checkText(bytes, 0, page, 0, charset, findings, 0, {});
-  const RuleInfo* first = allRules().data();
+  const std::vector<const Rule*>& rules = allRules();
+  const auto order = [&rules](const Rule* rule) {
+    return std::find(rules.begin(), rules.end(), rule) - rules.begin();
+  };
   std::stable_sort(findings.begin(), findings.end(), [&](const Finding& a, const Finding& b) {
-    if (a.offset != b.offset) return a.offset < b.offset;
-    return (a.rule - first) < (b.rule - first);
+    if (a.start != b.start) return a.start < b.start;
+    return order(a.rule) < order(b.rule);
   });
   return findings;
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,15 +33,23 @@ struct Context {
   // The engines that may render the template (see pageEngines).
   unsigned engines = 0;
 
-  // Adds a finding of rule `id` at `offset` in `text`.
-  void report(std::string_view id, std::size_t offset, std::string zh, std::string en) const;
+  // Adds a finding of `rule` over text[start, end) with the message `key`.
+  // The finding returned takes fixes and related places (offsets in `text`)
+  // through the calls below.
+  Finding& report(const Rule& rule, std::string_view key, std::size_t start, std::size_t end,
+                  std::vector<Argument> arguments) const;
+  void fix(Finding& finding, bool safe, std::string titleZh, std::string titleEn,
+           std::vector<Edit> edits) const;
+  void relate(Finding& finding, std::size_t start, std::size_t end, std::string zh,
+              std::string en) const;
+
+  // The range of the name tag `k` gives (the value of name=, or what follows
+  // the dot of {dede:field.title}): true when found, else the opening text.
+  bool nameRange(std::size_t k, std::size_t& begin, std::size_t& end) const;
 
   // The bytes text[begin, end) as UTF-8 for a message, shortened when long.
   std::string show(std::size_t begin, std::size_t end) const;
   std::string show(std::string_view bytes) const;
 };
-
-// `pattern` with {0}, {1}, ... replaced by `args`.
-std::string fill(std::string_view pattern, std::initializer_list<std::string_view> args);
 
 }  // namespace tagwright::check

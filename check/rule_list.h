@@ -1,47 +1,48 @@
-// The rules of the check: each one a function over a Context, with its
-// fixed description.
+// The rules of the check, one unit each (defined beside their check in
+// rules_*.cpp), and the list that fixes their order.
 #pragma once
 
-#include <string_view>
+#include <vector>
 
-#include "check/checker.h"
+#include "check/finding.h"
 
 namespace tagwright::check {
 
 struct Context;
 
-// The description of rule `id` (which must exist).
-const RuleInfo* findRule(std::string_view id);
+// Every rule in its fixed order.
+const std::vector<const Rule*>& ruleList();
 
 // Runs every rule over `context`.
 void runRules(const Context& context);
 
-// The rules, one function each (rules_*.cpp).
-void checkEmptyTagName(const Context& c);
-void checkNoEnd(const Context& c);
-void checkForgottenSlash(const Context& c);
-void checkCloserMismatch(const Context& c);
-void checkMissingCloser(const Context& c);
-void checkUnknownTag(const Context& c);
-void checkDisabledTag(const Context& c);
-void checkWrongPage(const Context& c);
-void checkUnreadAttribute(const Context& c);
-void checkBadValue(const Context& c);
-void checkAttributeTextTooLong(const Context& c);
-void checkBareWord(const Context& c);
-void checkQuoteInValue(const Context& c);
-void checkTypographicQuote(const Context& c);
-void checkCommaList(const Context& c);
-void checkMissingValue(const Context& c);
-void checkBraceInValue(const Context& c);
-void checkBracketInFunction(const Context& c);
-void checkFieldOutsideBlock(const Context& c);
-void checkTagInBlock(const Context& c);
-void checkGbkBackslash(const Context& c);
-void checkFieldNameCase(const Context& c);
-void checkMarkerCase(const Context& c);
-void checkRawTagText(const Context& c);
-void checkEmptyFunction(const Context& c);
-void checkGlobalName(const Context& c);
+namespace rules {
+extern const Rule emptyTagName;
+extern const Rule noEnd;
+extern const Rule forgottenSlash;
+extern const Rule closerMismatch;
+extern const Rule missingCloser;
+extern const Rule unknownTag;
+extern const Rule disabledTag;
+extern const Rule wrongPage;
+extern const Rule unreadAttribute;
+extern const Rule badValue;
+extern const Rule attributeTextTooLong;
+extern const Rule bareWord;
+extern const Rule quoteInValue;
+extern const Rule typographicQuote;
+extern const Rule commaList;
+extern const Rule missingValue;
+extern const Rule braceInValue;
+extern const Rule bracketInFunction;
+extern const Rule fieldOutsideBlock;
+extern const Rule tagInBlock;
+extern const Rule gbkBackslash;
+extern const Rule fieldNameCase;
+extern const Rule markerCase;
+extern const Rule rawTagText;
+extern const Rule emptyFunction;
+extern const Rule globalName;
+}  // namespace rules
 
 }  // namespace tagwright::check

@@ -88,21 +88,18 @@ bool hasEscapedQuote(std::string_view value, char quote) {
   return false;
 }
 
-bool startsWithTypographicQuote(std::string_view v, charset::Charset cs) {
+// The length of the curly or full-width quote at the start (or, with
+// `atEnd`, the end) of `v`; 0 when there is none.
+std::size_t typographicQuote(std::string_view v, charset::Charset cs, bool atEnd = false) {
   static constexpr std::string_view kUtf8[] = {"\xE2\x80\x98", "\xE2\x80\x99", "\xE2\x80\x9C",
                                                "\xE2\x80\x9D", "\xEF\xBC\x87", "\xEF\xBC\x82"};
   static constexpr std::string_view kGbk[] = {"\xA1\xAE", "\xA1\xAF", "\xA1\xB0",
                                               "\xA1\xB1", "\xA3\xA7", "\xA3\xA2"};
-  if (cs == charset::Charset::utf8) {
-    for (std::string_view q : kUtf8) {
-      if (v.substr(0, q.size()) == q) return true;
-    }
-  } else {
-    for (std::string_view q : kGbk) {
-      if (v.substr(0, q.size()) == q) return true;
-    }
+  for (std::string_view q : cs == charset::Charset::utf8 ? kUtf8 : kGbk) {
+    if (v.size() < q.size()) continue;
+    if (v.substr(atEnd ? v.size() - q.size() : 0, q.size()) == q) return q.size();
   }
-  return false;
+  return 0;
 }
 
 // True when text[from, from + kLookahead) holds `quote` before the next `close`:
@@ -116,22 +113,17 @@ bool valueGoesOn(std::string_view text, std::size_t from, std::size_t to, char q
   return false;
 }
 
-void reportCutValue(const Context& c, std::string_view id, const TagLayout& t,
+void reportCutValue(const Context& c, const Rule& rule, const TagLayout& t,
                     const AttributeText& attributes, const Syntax& syntax) {
   if (!t.closeFound || attributes.tokens.empty()) return;
   const AttributeToken& last = attributes.tokens.back();
   if (last.terminated || (last.quote != '\'' && last.quote != '"')) return;
   if (!valueGoesOn(c.text, t.attributeEnd + 1, t.contentEnd, last.quote, syntax.close)) return;
-  std::string name = c.show(last.name);
-  std::string value = c.show(last.value);
   std::string close(1, syntax.close);
   std::string escaped = std::string("\\") + syntax.close;
-  c.report(id, t.attributeEnd,
-           fill("{0} 的值里的 {1} 结束了属性文字：值被截成“{2}”，其后的文字成了内部文字；写成 {3}",
-                {name, close, value, escaped}),
-           fill("The '{1}' inside the value of {0} ends the attribute text: the value is cut to "
-                "\"{2}\" and the rest becomes inner text; write {3}",
-                {name, close, value, escaped}));
+  Finding& f = c.report(rule, "", t.attributeEnd, t.attributeEnd + 1,
+                        {c.show(last.name), close, c.show(last.value), escaped});
+  c.relate(f, last.valueOffset - 1, last.valueOffset, "值从这里开始", "the value starts here");
 }
 
 bool isBlank(char ch) {
@@ -160,17 +152,8 @@ void scanGbk5c(const Context& c, std::size_t begin, std::size_t end, char close,
       while (after < end && isBlank(c.text[after])) ++after;
       bool blank = isBlank(next) && after < end && inUnquotedValue(attributes, i);
       if (next == '\'' || next == '"' || next == close || blank) {
-        std::string ch = c.show(i, i + 2);
-        std::string delimiter = blank ? std::string("空白") : std::string(1, next);
-        std::string delimiterEn = blank ? std::string("blank") : std::string(1, next);
-        c.report(
-            "gbk-backslash", i,
-            fill(
-                "“{0}”的第二个字节是 0x5C，CMS 逐字节读作反斜杠：其后的 {1} 不再起结束作用，后面的属性被吞进这个值",
-                {ch, delimiter}),
-            fill("'{0}' ends in byte 0x5C, which the CMS reads byte by byte as a backslash: "
-                 "the {1} after it ends nothing, and what follows is swallowed into the value",
-                 {ch, delimiterEn}));
+        Argument delimiter = blank ? Argument("空白", "blank") : Argument(std::string(1, next));
+        c.report(rules::gbkBackslash, "", i, i + 2, {c.show(i, i + 2), delimiter});
       }
     }
     ++i;  // the trail byte
@@ -189,17 +172,10 @@ bool isEmptyLiteral(std::string_view expression) {
 }
 
 void reportEmptyFunction(const Context& c, const reader::Attributes& attributes, std::size_t at,
-                         const std::string& tag) {
+                         std::size_t end, const std::string& tag) {
   const std::string* function = reader::findAttribute(attributes, "function");
   if (function == nullptr || !isEmptyLiteral(*function)) return;
-  std::string value = c.show(*function);
-  c.report(
-      "empty-function", at,
-      fill("{0} 的 function=\"{1}\" 的结果为空：CMS 计算 $DedeFieldValue = {1}; 后什么也不输出",
-           {tag, value}),
-      fill("function=\"{1}\" of {0} gives an empty value: the CMS evaluates "
-           "$DedeFieldValue = {1}; and prints nothing",
-           {tag, value}));
+  c.report(rules::emptyFunction, "", at, end, {tag, c.show(*function)});
 }
 
 }  // namespace
@@ -212,10 +188,11 @@ void checkEmptyFunction(const Context& c) {
     // is: only where no engine of the page but DedeTagParse's renders the tag.
     const unsigned here = spec != nullptr ? spec->engines & c.engines : 0;
     if (here != 0 && (here & kTemplateEngine) == 0) {
-      reportEmptyFunction(c, tag.attributes, c.layouts[k].start, tagText(c, k));
+      reportEmptyFunction(c, tag.attributes, c.layouts[k].start, openingEnd(c.layouts[k]),
+                          tagText(c, k));
     }
     for (const reader::FieldTag& f : tag.fields) {
-      reportEmptyFunction(c, f.attributes, f.start, "[field:" + c.show(f.name) + "]");
+      reportEmptyFunction(c, f.attributes, f.start, f.end, "[field:" + c.show(f.name) + "]");
     }
   }
 }
@@ -244,15 +221,11 @@ void checkUnreadAttribute(const Context& c) {
         std::string hintZh;
         std::string hintEn;
         unreadHint(*spec, t.name, hintZh, hintEn);
-        c.report("unread-attribute", t.nameOffset,
-                 fill("{0} 不读取属性 {1}，它被忽略{2}", {shownTag, name, hintZh}),
-                 fill("{0} does not read {1}: it is ignored{2}", {shownTag, name, hintEn}));
+        c.report(rules::unreadAttribute, "", t.nameOffset, t.end,
+                 {shownTag, name, {hintZh, hintEn}});
       } else {
         std::string needs(attribute->needs);
-        c.report("unread-attribute", t.nameOffset,
-                 fill("{0} 只在同时写了 {2} 时才读取 {1}：这里它被忽略", {shownTag, name, needs}),
-                 fill("{0} reads {1} only together with {2}: here it is ignored",
-                      {shownTag, name, needs}));
+        c.report(rules::unreadAttribute, "needs", t.nameOffset, t.end, {shownTag, name, needs});
       }
     }
   }
@@ -297,20 +270,32 @@ void checkBadValue(const Context& c) {
       if (a.value.find_first_of("'\"=") != std::string::npos) continue;  // a malformed text
       const AttributeToken* token = lastToken(c.attributes[k], a.name);
       std::size_t at = token != nullptr ? token->nameOffset : c.layouts[k].start;
+      std::size_t end = token != nullptr ? token->end : openingEnd(c.layouts[k]);
       std::string name = c.show(a.name);
       std::string value = c.show(a.value);
       std::string hintZh;
       std::string hintEn;
-      if ((a.name == "orderby" || a.name == "sort") && (a.value == "desc" || a.value == "asc")) {
+      const bool direction =
+          (a.name == "orderby" || a.name == "sort") && (a.value == "desc" || a.value == "asc");
+      if (direction) {
         hintZh = "；升降序由 orderway 决定";
         hintEn = "; the direction is set by orderway";
       } else if (attribute->check == ValueCheck::wordsIn) {
         hintZh = "；它认得的项：" + joined(attribute->accepted, "、");
         hintEn = "; the items it knows: " + joined(attribute->accepted, ", ");
       }
-      c.report("bad-value", at,
-               fill("{0}='{1}'：这个值{2}{3}", {name, value, attribute->otherwiseZh, hintZh}),
-               fill("{0}='{1}': this value {2}{3}", {name, value, attribute->otherwiseEn, hintEn}));
+      Finding& f =
+          c.report(rules::badValue, "", at, end,
+                   {name,
+                    value,
+                    {std::string(attribute->otherwiseZh), std::string(attribute->otherwiseEn)},
+                    {hintZh, hintEn}});
+      // The author most likely meant the direction: a guess, so a suggestion.
+      if (direction && token != nullptr && token->name == a.name &&
+          reader::findAttribute(tag.attributes, "orderway") == nullptr) {
+        c.fix(f, false, "改成 orderway='" + value + "'", "write orderway='" + value + "'",
+              {{token->nameOffset, token->nameOffset + a.name.size(), "orderway"}});
+      }
     }
   }
 }
@@ -325,20 +310,12 @@ void checkBareWord(const Context& c) {
         std::string words = c.show(t.name.substr(0, blank));
         std::string merged = c.show(t.name);
         std::string lost = c.show(t.name.substr(blank + 1));
-        c.report("bare-word", t.nameOffset,
-                 fill("{0} 没有值：CMS 把它和下一个属性名连成“{1}”，{2} 也因此丢失",
-                      {words, merged, lost}),
-                 fill("{0} has no value: the CMS joins it with the next name into \"{1}\", so {2} "
-                      "is lost too",
-                      {words, merged, lost}));
+        c.report(rules::bareWord, "merged", t.nameOffset, t.nameOffset + t.name.size(),
+                 {words, merged, lost});
       } else {
         std::size_t b = t.name.find_first_not_of(' ');
         std::string word = c.show(b == std::string::npos ? t.name : t.name.substr(b));
-        c.report("bare-word", t.nameOffset,
-                 fill("{0} 没有值：CMS 把它存成没有值的名字，标签不会读它", {word}),
-                 fill("{0} has no value: the CMS stores it as a name without a value, which no "
-                      "tag reads",
-                      {word}));
+        c.report(rules::bareWord, "", t.nameOffset, t.end, {word});
       }
     }
   }
@@ -352,15 +329,8 @@ void checkQuoteInValue(const Context& c) {
       if (tokens[i].name.find(prev.quote) == std::string::npos) continue;
       if (prev.quote != '\'' && prev.quote != '"') continue;
       if (hasEscapedQuote(prev.value, prev.quote)) continue;
-      std::string name = c.show(prev.name);
-      std::string value = c.show(prev.value);
-      std::string quote(1, prev.quote);
-      c.report("quote-in-value", prev.valueOffset,
-               fill("{0} 的值里有它自己的引号 {2}：值在“{1}”处结束，其余文字被当作新的属性名",
-                    {name, value, quote}),
-               fill("The value of {0} holds its own quote {2}: it ends at \"{1}\" and the rest is "
-                    "read as new attribute names; quote it with the other quote",
-                    {name, value, quote}));
+      c.report(rules::quoteInValue, "", prev.valueOffset, prev.end,
+               {c.show(prev.name), c.show(prev.value), std::string(1, prev.quote)});
       break;
     }
   }
@@ -369,18 +339,24 @@ void checkQuoteInValue(const Context& c) {
 void checkTypographicQuote(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
     for (const AttributeToken& t : c.attributes[k].tokens) {
-      if (t.quote != ' ' || !startsWithTypographicQuote(c.text.substr(t.valueOffset), c.charset)) {
-        continue;
-      }
-      std::string name = c.show(t.name);
-      std::string value = c.show(t.value);
-      c.report(
-          "typographic-quote", t.valueOffset,
-          fill("{0} 的值用了中文或弯引号：CMS 只认 ' 和 \"，值是“{1}”，引号也在其中",
-               {name, value}),
-          fill("The value of {0} is quoted with curly or full-width quotes: the CMS knows only "
-               "' and \", so the value is \"{1}\", quotes included",
-               {name, value}));
+      if (t.quote != ' ') continue;
+      const std::string_view written = c.text.substr(t.valueOffset, t.valueEnd - t.valueOffset);
+      const std::size_t open = typographicQuote(written, c.charset);
+      if (open == 0) continue;
+      Finding& f = c.report(rules::typographicQuote, "", t.valueOffset, t.valueEnd,
+                            {c.show(t.name), c.show(t.value)});
+      // Quoted at both ends: the straight quote the value does not hold.
+      const std::size_t close =
+          written.size() > open ? typographicQuote(written.substr(open), c.charset, true) : 0;
+      if (close == 0) continue;
+      const std::string_view inside = written.substr(open, written.size() - open - close);
+      const char quote = inside.find('\'') == std::string_view::npos  ? '\''
+                         : inside.find('"') == std::string_view::npos ? '"'
+                                                                      : 0;
+      if (quote == 0) continue;
+      c.fix(f, true, std::string("改用 ") + quote + " 引号", std::string("quote with ") + quote,
+            {{t.valueOffset, t.valueOffset + open, std::string(1, quote)},
+             {t.valueEnd - close, t.valueEnd, std::string(1, quote)}});
     }
   }
 }
@@ -402,14 +378,24 @@ void checkCommaList(const Context& c) {
         comma = t.value.find(',', comma + 1);
       }
       if (!list) continue;
-      std::string name = c.show(t.name);
-      std::string value = c.show(t.value);
-      c.report(
-          "comma-list", t.nameOffset,
-          fill("属性之间用了逗号：CMS 把“{1}”整个当作 {0} 的值；请用空格分隔属性", {name, value}),
-          fill("Attributes separated by commas: the CMS takes \"{1}\" as the one value of "
-               "{0}; separate attributes with blanks",
-               {name, value}));
+      Finding& f =
+          c.report(rules::commaList, "", t.nameOffset, t.end, {c.show(t.name), c.show(t.value)});
+      // Each comma before a name and '=' was meant as a blank.
+      std::vector<Edit> edits;
+      for (std::size_t at = t.value.find(','); at != std::string::npos;
+           at = t.value.find(',', at + 1)) {
+        std::size_t i = at + 1;
+        while (i < t.value.size() &&
+               ((t.value[i] >= 'a' && t.value[i] <= 'z') ||
+                (t.value[i] >= 'A' && t.value[i] <= 'Z') || t.value[i] == '_')) {
+          ++i;
+        }
+        const std::size_t offset = t.valueOffset + at;
+        if (i > at + 1 && i < t.value.size() && t.value[i] == '=' && c.text[offset] == ',') {
+          edits.push_back({offset, offset + 1, " "});
+        }
+      }
+      c.fix(f, false, "用空格分隔属性", "separate the attributes with blanks", std::move(edits));
     }
   }
 }
@@ -424,19 +410,14 @@ void checkMissingValue(const Context& c) {
           t.value.find('=') != std::string::npos ||
           (i + 1 < tokens.size() && tokens[i + 1].hasEquals && tokens[i + 1].name.empty());
       if (!takesNext) continue;
-      std::string name = c.show(t.name);
-      std::string value = c.show(t.value);
-      c.report("missing-value", t.nameOffset,
-               fill("{0}= 后面没有值：CMS 把后面的“{1}”当作它的值", {name, value}),
-               fill("{0}= has no value: the CMS takes the text after it, \"{1}\", as its value",
-                    {name, value}));
+      c.report(rules::missingValue, "", t.nameOffset, t.end, {c.show(t.name), c.show(t.value)});
     }
   }
 }
 
 void checkBraceInValue(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
-    reportCutValue(c, "brace-in-value", c.layouts[k], c.attributes[k], kDedeSyntax);
+    reportCutValue(c, rules::braceInValue, c.layouts[k], c.attributes[k], kDedeSyntax);
   }
 }
 
@@ -445,7 +426,7 @@ void checkBracketInFunction(const Context& c) {
     for (const reader::FieldTag& f : c.read.tags[k].fields) {
       TagLayout t = layoutOf(c.text, f.start, f.end, kFieldSyntax);
       AttributeText attributes = readAttributeText(c.text, t.attributeBegin, t.attributeEnd);
-      reportCutValue(c, "bracket-in-function", t, attributes, kFieldSyntax);
+      reportCutValue(c, rules::bracketInFunction, t, attributes, kFieldSyntax);
     }
   }
 }
@@ -474,16 +455,149 @@ void checkFieldNameCase(const Context& c) {
       if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
     }
     if (lowered == *name) continue;
-    std::string shown = c.show(*name);
-    std::string wanted = c.show(lowered);
-    c.report(
-        "field-name-case", c.layouts[k].start,
-        fill("字段名“{0}”保留大小写：CMS 的字段名都是小写，找不到 {0}，什么也不输出；请写 {1}",
-             {shown, wanted}),
-        fill("The field name \"{0}\" keeps its case: the CMS's fields are lower case, it finds "
-             "no {0} and prints nothing; write {1}",
-             {shown, wanted}));
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    const bool exact = c.nameRange(k, begin, end);
+    Finding& f = c.report(rules::fieldNameCase, "", begin, end, {c.show(*name), c.show(lowered)});
+    if (exact && c.text.substr(begin, end - begin) == *name) {
+      c.fix(f, true, "写成 " + c.show(lowered), "write " + c.show(lowered),
+            {{begin, end, lowered}});
+    }
   }
 }
+
+namespace rules {
+
+const Rule unreadAttribute{
+    "unread-attribute",
+    Severity::warning,
+    "标签不读取这个属性：被忽略",
+    "The tag does not read this attribute: it is ignored",
+    {{"", "{0} 不读取属性 {1}，它被忽略{2}", "{0} does not read {1}: it is ignored{2}"},
+     {"needs", "{0} 只在同时写了 {2} 时才读取 {1}：这里它被忽略",
+      "{0} reads {1} only together with {2}: here it is ignored"}},
+    false,
+    checkUnreadAttribute};
+
+const Rule badValue{"bad-value",
+                    Severity::warning,
+                    "属性值不在接受的范围内：被悄悄改用默认值或出错",
+                    "Value outside the accepted set: silently taken as the default or failing",
+                    {{"", "{0}='{1}'：这个值{2}{3}", "{0}='{1}': this value {2}{3}"}},
+                    true,
+                    checkBadValue};
+
+const Rule bareWord{
+    "bare-word",
+    Severity::warning,
+    "属性没有值：与下一个属性名连在一起",
+    "Attribute without a value: merged into the next name",
+    {{"", "{0} 没有值：CMS 把它存成没有值的名字，标签不会读它",
+      "{0} has no value: the CMS stores it as a name without a value, which no tag reads"},
+     {"merged", "{0} 没有值：CMS 把它和下一个属性名连成“{1}”，{2} 也因此丢失",
+      "{0} has no value: the CMS joins it with the next name into \"{1}\", so {2} is lost too"}},
+    false,
+    checkBareWord};
+
+const Rule quoteInValue{
+    "quote-in-value",
+    Severity::error,
+    "值里有同样的引号：值被提前截断",
+    "The value holds its own quote: it ends early",
+    {{"", "{0} 的值里有它自己的引号 {2}：值在“{1}”处结束，其余文字被当作新的属性名",
+      "The value of {0} holds its own quote {2}: it ends at \"{1}\" and the rest is read as new "
+      "attribute names; quote it with the other quote"}},
+    false,
+    checkQuoteInValue};
+
+const Rule typographicQuote{
+    "typographic-quote",
+    Severity::warning,
+    "用了中文或弯引号：引号成为值的一部分",
+    "Curly or full-width quotes: they become part of the value",
+    {{"", "{0} 的值用了中文或弯引号：CMS 只认 ' 和 \"，值是“{1}”，引号也在其中",
+      "The value of {0} is quoted with curly or full-width quotes: the CMS knows only ' and \", "
+      "so the value is \"{1}\", quotes included"}},
+    true,
+    checkTypographicQuote};
+
+const Rule commaList{
+    "comma-list",
+    Severity::warning,
+    "属性之间用了逗号：整串是一个值",
+    "Attributes separated by commas: the whole text is one value",
+    {{"", "属性之间用了逗号：CMS 把“{1}”整个当作 {0} 的值；请用空格分隔属性",
+      "Attributes separated by commas: the CMS takes \"{1}\" as the one value of {0}; separate "
+      "attributes with blanks"}},
+    true,
+    checkCommaList};
+
+const Rule missingValue{
+    "missing-value",
+    Severity::warning,
+    "= 后面没有值：取了后面的文字作值",
+    "'=' without a value: the text after it becomes the value",
+    {{"", "{0}= 后面没有值：CMS 把后面的“{1}”当作它的值",
+      "{0}= has no value: the CMS takes the text after it, \"{1}\", as its value"}},
+    false,
+    checkMissingValue};
+
+const Rule braceInValue{
+    "brace-in-value",
+    Severity::error,
+    "{dede:} 的属性值里有 }：属性在此结束",
+    "'}' inside a {dede:} value: the attributes end there",
+    {{"", "{0} 的值里的 {1} 结束了属性文字：值被截成“{2}”，其后的文字成了内部文字；写成 {3}",
+      "The '{1}' inside the value of {0} ends the attribute text: the value is cut to \"{2}\" and "
+      "the rest becomes inner text; write {3}"}},
+    false,
+    checkBraceInValue};
+
+const Rule bracketInFunction{
+    "bracket-in-function",
+    Severity::error,
+    "[field:] 的属性值里有 ]：属性在此结束",
+    "']' inside a [field:] value: the attributes end there",
+    {{"", "{0} 的值里的 {1} 结束了属性文字：值被截成“{2}”，其后的文字成了内部文字；写成 {3}",
+      "The '{1}' inside the value of {0} ends the attribute text: the value is cut to \"{2}\" and "
+      "the rest becomes inner text; write {3}"}},
+    false,
+    checkBracketInFunction};
+
+const Rule gbkBackslash{
+    "gbk-backslash",
+    Severity::error,
+    "GBK 字符的第二字节是 0x5C：被当作反斜杠",
+    "GBK character ending in 0x5C: read as a backslash",
+    {{"",
+      "“{0}”的第二个字节是 0x5C，CMS 逐字节读作反斜杠：其后的 {1} 不再起结束作用，后面的属性被吞进这个值",
+      "'{0}' ends in byte 0x5C, which the CMS reads byte by byte as a backslash: the {1} after "
+      "it ends nothing, and what follows is swallowed into the value"}},
+    false,
+    checkGbkBackslash};
+
+const Rule fieldNameCase{
+    "field-name-case",
+    Severity::warning,
+    "字段名大小写不对：什么也不输出",
+    "Field name in the wrong case: it prints nothing",
+    {{"", "字段名“{0}”保留大小写：CMS 的字段名都是小写，找不到 {0}，什么也不输出；请写 {1}",
+      "The field name \"{0}\" keeps its case: the CMS's fields are lower case, it finds no {0} "
+      "and prints nothing; write {1}"}},
+    true,
+    checkFieldNameCase};
+
+const Rule emptyFunction{
+    "empty-function",
+    Severity::warning,
+    "function 的结果为空：什么也不输出",
+    "function= gives an empty value: nothing prints",
+    {{"", "{0} 的 function=\"{1}\" 的结果为空：CMS 计算 $DedeFieldValue = {1}; 后什么也不输出",
+      "function=\"{1}\" of {0} gives an empty value: the CMS evaluates $DedeFieldValue = {1}; and "
+      "prints nothing"}},
+    false,
+    checkEmptyFunction};
+
+}  // namespace rules
 
 }  // namespace tagwright::check

@@ -49,34 +49,34 @@ std::string corrected(const Context& c, std::size_t k, std::string_view name) {
 }
 
 void reportBlocked(const Context& c, std::size_t k, const std::string& tag, std::string_view name) {
-  std::string shown = c.show(name);
-  c.report("global-name", c.layouts[k].start,
-           fill("{0}：CMS 不把 {1}（数据库密码）交给模板，它什么也不输出", {tag, shown}),
-           fill("{0}: the CMS never hands {1} (the database password) to a template; it prints "
-                "nothing",
-                {tag, shown}));
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  c.nameRange(k, begin, end);
+  c.report(rules::globalName, "blocked", begin, end, {tag, c.show(name)});
 }
 
 void reportNoVariable(const Context& c, std::size_t k, const std::string& tag,
                       std::string_view name) {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  c.nameRange(k, begin, end);
   std::string shown = c.show(name);
   std::string_view meant = name;
   while (!meant.empty() && meant.front() == '$') meant.remove_prefix(1);
   if (meant.size() < name.size() && isVariableName(meant)) {
-    std::string fixed = corrected(c, k, meant);
-    c.report("global-name", c.layouts[k].start,
-             fill("{0}：CMS 按写下的名字“{1}”查找变量，名字不带 $，找不到：什么也不输出；请写 {2}",
-                  {tag, shown, fixed}),
-             fill("{0}: the CMS looks up a variable named \"{1}\" as written, and no name holds "
-                  "the $: it prints nothing; write {2}",
-                  {tag, shown, fixed}));
+    Finding& f =
+        c.report(rules::globalName, "dollar", begin, end, {tag, shown, corrected(c, k, meant)});
+    // The dollars lead the name where it is written (after blanks a value may
+    // have): remove them there.
+    const std::size_t dollars = name.size() - meant.size();
+    const std::size_t at = c.text.find('$', begin);
+    if (at != std::string_view::npos && at + dollars <= end &&
+        c.text.substr(at, dollars) == name.substr(0, dollars)) {
+      c.fix(f, true, "去掉 $", "remove the $", {{at, at + dollars, ""}});
+    }
     return;
   }
-  c.report("global-name", c.layouts[k].start,
-           fill("{0}：“{1}”不是 PHP 变量名，CMS 找不到这个变量：什么也不输出", {tag, shown}),
-           fill("{0}: \"{1}\" is no PHP variable name, so the CMS finds no such variable: it "
-                "prints nothing",
-                {tag, shown}));
+  c.report(rules::globalName, "", begin, end, {tag, shown});
 }
 
 }  // namespace
@@ -102,5 +102,24 @@ void checkGlobalName(const Context& c) {
     }
   }
 }
+
+namespace rules {
+
+const Rule globalName{
+    "global-name",
+    Severity::warning,
+    "global 标签的变量名不存在或被禁止：什么也不输出",
+    "The global tag names no variable it can give: it prints nothing",
+    {{"", "{0}：“{1}”不是 PHP 变量名，CMS 找不到这个变量：什么也不输出",
+      "{0}: \"{1}\" is no PHP variable name, so the CMS finds no such variable: it prints nothing"},
+     {"dollar", "{0}：CMS 按写下的名字“{1}”查找变量，名字不带 $，找不到：什么也不输出；请写 {2}",
+      "{0}: the CMS looks up a variable named \"{1}\" as written, and no name holds the $: it "
+      "prints nothing; write {2}"},
+     {"blocked", "{0}：CMS 不把 {1}（数据库密码）交给模板，它什么也不输出",
+      "{0}: the CMS never hands {1} (the database password) to a template; it prints nothing"}},
+    true,
+    checkGlobalName};
+
+}  // namespace rules
 
 }  // namespace tagwright::check

@@ -1,4 +1,5 @@
 // Rules about tag text that reaches the page as it stands.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,12 @@ namespace {
 
 char lower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The end of the start marker and name of the tag starting at `at`.
+std::size_t startEnd(const Context& c, std::size_t at, const Syntax& syntax) {
+  return std::min(c.text.size(),
+                  at + syntax.start.size() + writtenNameAt(c.text, at, syntax).size());
 }
 
 // The shown text of the tag starting at `at`: its start marker and name.
@@ -73,15 +80,8 @@ bool inReplacingContainer(const Context& c, std::size_t at) {
 void checkAttributeTextTooLong(const Context& c) {
   for (const Site& s : c.sites) {
     if (s.place != Place::unread || s.why != UnreadWhy::tooLong) continue;
-    std::string tag = startText(c, s.offset, syntaxOf(s));
-    std::string n = std::to_string(s.collapsedLength);
-    c.report(
-        "attribute-text-too-long", s.offset,
-        fill("{0} 的属性文字合并空白后有 {1} 字节，超过 CMS 读取的 1024 字节：标签被丢弃，原样输出",
-             {tag, n}),
-        fill("The attribute text of {0} is {1} bytes after collapsing blanks, over the 1024 "
-             "the CMS reads: the tag is dropped and prints raw",
-             {tag, n}));
+    c.report(rules::attributeTextTooLong, "", s.offset, startEnd(c, s.offset, syntaxOf(s)),
+             {startText(c, s.offset, syntaxOf(s)), std::to_string(s.collapsedLength)});
   }
 }
 
@@ -93,28 +93,18 @@ void checkFieldOutsideBlock(const Context& c) {
   for (const Site& s : c.sites) {
     if (s.marker != Marker::field || s.place != Place::outside) continue;
     if (replacedByContainer(c, s.offset)) continue;
-    std::string field = startText(c, s.offset, kFieldSyntax);
-    c.report("field-outside-block", s.offset,
-             fill("{0} 不在任何块标签（如 {dede:arclist}）的内部文字里：CMS 不解析它，原样输出",
-                  {field}),
-             fill("{0} stands outside any block (such as {dede:arclist}): the CMS does not read "
-                  "it and it prints raw",
-                  {field}));
+    c.report(rules::fieldOutsideBlock, "", s.offset, startEnd(c, s.offset, kFieldSyntax),
+             {startText(c, s.offset, kFieldSyntax)});
   }
 }
 
 void checkTagInBlock(const Context& c) {
   for (const Site& s : c.sites) {
     if (s.marker != Marker::open || s.place != Place::inBlock) continue;
-    std::string tag = startText(c, s.offset, kDedeSyntax);
-    std::string block = blockText(c, s);
-    c.report("tag-in-block", s.offset,
-             fill("{0} 在 {1} 的内部文字里：{1} 只解析 [field:] 标签，它原样输出；请用 [field:…/] "
-                  "或把它移到块外",
-                  {tag, block}),
-             fill("{0} stands in the inner text of {1}, which reads only [field:] tags: it prints "
-                  "raw; use [field:…/] or move it out of the block",
-                  {tag, block}));
+    Finding& f = c.report(rules::tagInBlock, "", s.offset, startEnd(c, s.offset, kDedeSyntax),
+                          {startText(c, s.offset, kDedeSyntax), blockText(c, s)});
+    c.relate(f, c.layouts[s.tag].start, openingEnd(c.layouts[s.tag]), "它所在的块标签",
+             "the block it stands in");
   }
 }
 
@@ -132,12 +122,10 @@ void checkMarkerCase(const Context& c) {
       for (std::size_t j = 0; j < marker.size() && same; ++j) same = lower(here[j]) == marker[j];
       if (!same) continue;
       if (marker[0] == '[' && inReplacingContainer(c, i)) break;
-      std::string shown = c.show(here);
-      std::string wanted(marker);
-      c.report("marker-case", i,
-               fill("{0} 不是标签开头：CMS 只认小写的 {1}，这段文字原样输出", {shown, wanted}),
-               fill("{0} starts no tag: the CMS knows only lower-case {1}, so this prints raw",
-                    {shown, wanted}));
+      Finding& f = c.report(rules::markerCase, "", i, i + marker.size(),
+                            {c.show(here), std::string(marker)});
+      c.fix(f, true, "写成 " + std::string(marker), "write " + std::string(marker),
+            {{i, i + marker.size(), std::string(marker)}});
       break;
     }
   }
@@ -152,52 +140,115 @@ void checkRawTagText(const Context& c) {
   for (std::size_t i = 0; i < c.sites.size(); ++i) {
     const Site& s = c.sites[i];
     std::string shown = startText(c, s.offset, syntaxOf(s));
+    std::size_t end = startEnd(c, s.offset, syntaxOf(s));
     if (s.marker == Marker::closer) {
-      shown = "{/dede:" + c.show(writtenNameAt(c.text, s.offset, kCloserSyntax)) + "}";
+      std::string_view name = writtenNameAt(c.text, s.offset, kCloserSyntax);
+      shown = "{/dede:" + c.show(name) + "}";
+      end = std::min(c.text.size(), s.offset + kCloserSyntax.start.size() + name.size() + 1);
     }
-    std::string zh;
-    std::string en;
+    std::string_view key;
+    std::vector<Argument> arguments{shown};
     if (s.place == Place::shortSource) {
-      zh = "整个模板只有 " + std::to_string(c.text.size()) +
-           " 字节：CMS 从不解析 9 字节或更短的文字";
-      en = "the whole text is " + std::to_string(c.text.size()) +
-           " bytes: the CMS never reads a text of 9 bytes or less";
+      key = "shortSource";
+      arguments.emplace_back(std::to_string(c.text.size()));
     } else if (s.place == Place::afterStop && s.why == UnreadWhy::shortInner) {
-      std::string block = blockText(c, s);
-      zh = fill("{0} 的内部文字（去掉首尾空白）不超过 10 字节：CMS 不从中解析 [field:]", {block});
-      en = fill(
-          "the inner text of {0} (trimmed) is 10 bytes or less: the CMS reads no [field:] "
-          "in it; add a blank inside the tag, e.g. [field:c /]",
-          {block});
+      key = "shortInner";
+      arguments.emplace_back(blockText(c, s));
     } else if (s.place == Place::afterStop && s.stopsHere && s.why == UnreadWhy::emptyName) {
-      zh = "[field: 后没有字段名：CMS 在此停止解析这个块里的 [field:]，其后的都原样输出";
-      en = "'[field:' with no name: the CMS stops reading [field:] tags of this block here, and "
-           "the rest of them print raw";
+      key = "fieldEmptyName";
     } else if (s.place == Place::afterStop && s.stopsHere && s.why == UnreadWhy::noEnd) {
-      zh =
-          "其后既没有 /] 也没有 [/field:…]：CMS 输出“Tag Character postion … Error！”并停止解析这个块里的 [field:]";
-      en = "neither '/]' nor its [/field:…] follows: the CMS prints \"Tag Character postion … "
-           "Error！\" and stops reading [field:] tags of this block";
+      key = "fieldNoEnd";
     } else if (s.place == Place::unread && s.why != UnreadWhy::tooLong) {
-      zh = "标签名以“.”开头，CMS 读不出标签名，不解析它";
-      en = "the tag name starts with '.', so the CMS reads no name and drops the tag";
-      if (s.why != UnreadWhy::emptyName) {
-        zh = "CMS 没有解析它";
-        en = "the CMS does not register it";
-      }
+      key = s.why == UnreadWhy::emptyName ? "dotName" : "unread";
     } else if (s.marker == Marker::closer &&
                (s.place == Place::outside || s.place == Place::inBlock)) {
       if (s.place == Place::inBlock && holdsTag[s.tag]) continue;
       const TagSpec* spec = findTag(writtenNameAt(c.text, s.offset, kCloserSyntax));
       if (spec != nullptr && !readByTagParse(*spec, c.engines)) continue;
-      zh = "没有与之对应的开始标签";
-      en = "no open tag matches it";
+      key = "strayCloser";
     } else {
       continue;
     }
-    c.report("raw-tag-text", s.offset, fill("{0} 原样输出到页面：{1}", {shown, zh}),
-             fill("{0} reaches the page raw: {1}", {shown, en}));
+    c.report(rules::rawTagText, key, s.offset, end, std::move(arguments));
   }
 }
+
+namespace rules {
+
+const Rule attributeTextTooLong{
+    "attribute-text-too-long",
+    Severity::error,
+    "属性文字超过 1024 字节：标签不被解析，原样输出",
+    "Attribute text over 1024 bytes: the tag is not read and prints raw",
+    {{"", "{0} 的属性文字合并空白后有 {1} 字节，超过 CMS 读取的 1024 字节：标签被丢弃，原样输出",
+      "The attribute text of {0} is {1} bytes after collapsing blanks, over the 1024 the CMS "
+      "reads: the tag is dropped and prints raw"}},
+    false,
+    checkAttributeTextTooLong};
+
+const Rule fieldOutsideBlock{
+    "field-outside-block",
+    Severity::error,
+    "[field:] 不在任何块标签里：原样输出",
+    "[field:] outside any block: it prints raw",
+    {{"", "{0} 不在任何块标签（如 {dede:arclist}）的内部文字里：CMS 不解析它，原样输出",
+      "{0} stands outside any block (such as {dede:arclist}): the CMS does not read it and it "
+      "prints raw"}},
+    false,
+    checkFieldOutsideBlock};
+
+const Rule tagInBlock{
+    "tag-in-block",
+    Severity::error,
+    "{dede:} 在非容器块标签里：原样输出",
+    "{dede:} inside a block that is not a container: it prints raw",
+    {{"",
+      "{0} 在 {1} 的内部文字里：{1} 只解析 [field:] 标签，它原样输出；请用 [field:…/] 或把它移到块外",
+      "{0} stands in the inner text of {1}, which reads only [field:] tags: it prints raw; use "
+      "[field:…/] or move it out of the block"}},
+    false,
+    checkTagInBlock};
+
+const Rule markerCase{
+    "marker-case",
+    Severity::warning,
+    "标签开头大小写不对：不是标签，原样输出",
+    "Tag start in the wrong case: no tag, it prints raw",
+    {{"", "{0} 不是标签开头：CMS 只认小写的 {1}，这段文字原样输出",
+      "{0} starts no tag: the CMS knows only lower-case {1}, so this prints raw"}},
+    true,
+    checkMarkerCase};
+
+const Rule rawTagText{
+    "raw-tag-text",
+    Severity::error,
+    "标签文字没有被 CMS 解析：原样输出到页面",
+    "Tag text the CMS does not read: it reaches the page raw",
+    {{"unread", "{0} 原样输出到页面：CMS 没有解析它",
+      "{0} reaches the page raw: the CMS does not register it"},
+     {"shortSource", "{0} 原样输出到页面：整个模板只有 {1} 字节：CMS 从不解析 9 字节或更短的文字",
+      "{0} reaches the page raw: the whole text is {1} bytes: the CMS never reads a text of 9 "
+      "bytes or less"},
+     {"shortInner",
+      "{0} 原样输出到页面：{1} 的内部文字（去掉首尾空白）不超过 10 字节：CMS 不从中解析 [field:]",
+      "{0} reaches the page raw: the inner text of {1} (trimmed) is 10 bytes or less: the CMS "
+      "reads no [field:] in it; add a blank inside the tag, e.g. [field:c /]"},
+     {"fieldEmptyName",
+      "{0} 原样输出到页面：[field: 后没有字段名：CMS 在此停止解析这个块里的 [field:]，其后的都原样输出",
+      "{0} reaches the page raw: '[field:' with no name: the CMS stops reading [field:] tags of "
+      "this block here, and the rest of them print raw"},
+     {"fieldNoEnd",
+      "{0} 原样输出到页面：其后既没有 /] 也没有 [/field:…]：CMS 输出“Tag Character postion … Error！”并停止解析这个块里的 [field:]",
+      "{0} reaches the page raw: neither '/]' nor its [/field:…] follows: the CMS prints \"Tag "
+      "Character postion … Error！\" and stops reading [field:] tags of this block"},
+     {"dotName", "{0} 原样输出到页面：标签名以“.”开头，CMS 读不出标签名，不解析它",
+      "{0} reaches the page raw: the tag name starts with '.', so the CMS reads no name and "
+      "drops the tag"},
+     {"strayCloser", "{0} 原样输出到页面：没有与之对应的开始标签",
+      "{0} reaches the page raw: no open tag matches it"}},
+    false,
+    checkRawTagText};
+
+}  // namespace rules
 
 }  // namespace tagwright::check

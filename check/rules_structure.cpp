@@ -100,76 +100,58 @@ void checkEmptyTagName(const Context& c) {
   }
   std::string rest = bytes(c.text.size() - at);
   std::string lines = bytes(countLineEnds(c.text, at, c.text.size()) + 1);
-  std::string count = bytes(tags);
-  c.report("empty-tag-name", at,
-           fill("“{dede:”后没有标签名：CMS 在此停止解析，其后 {0} 字节（{1} 行）原样输出，其中有 "
-                "{2} 个标签不被解析",
-                {rest, lines, count}),
-           fill("'{dede:' with no name: the CMS stops reading here; the remaining {0} bytes ({1} "
-                "lines) print raw, {2} more tags among them",
-                {rest, lines, count}));
+  c.report(rules::emptyTagName, "", at, at + kDedeSyntax.start.size(), {rest, lines, bytes(tags)});
 }
 
 void checkNoEnd(const Context& c) {
   if (c.read.stopped != reader::StopReason::noEnd) return;
   std::size_t at = c.read.stopOffset;
-  std::string name = c.show(writtenNameAt(c.text, at, kDedeSyntax));
+  std::string_view written = writtenNameAt(c.text, at, kDedeSyntax);
+  std::string name = c.show(written);
   std::string rest = bytes(c.text.size() - at);
   std::string position = bytes(c.base + at);
   std::size_t closerEnd = 0;
-  std::size_t closer = findLooseCloser(
-      c.text, at, c.text.size(), writtenNameAt(c.text, at, kDedeSyntax), kDedeSyntax, closerEnd);
-  std::string hintZh;
-  std::string hintEn;
-  if (closer != std::string_view::npos) {
-    std::string shown = c.show(closer, closerEnd);
-    hintZh = fill("（{0} 不算：名字必须与开始标签写法完全一致）", {shown});
-    hintEn = fill(" ({0} does not count: the name must match as written)", {shown});
+  std::size_t closer = findLooseCloser(c.text, at, c.text.size(), written, kDedeSyntax, closerEnd);
+  std::size_t nameEnd = at + kDedeSyntax.start.size() + written.size();
+  if (closer == std::string_view::npos) {
+    c.report(rules::noEnd, "", at, nameEnd, {name, position, rest});
+    return;
   }
-  c.report(
-      "no-end", at,
-      fill("{dede:{0}} 之后既没有 {/dede:{0}} 也没有 /}{3}：CMS 输出“Tag Character postion "
-           "{1}, '{0}' Error！”并停止解析，其后 {2} 字节原样输出",
-           {name, position, rest, hintZh}),
-      fill("{dede:{0}} is followed by neither {/dede:{0}} nor '/}'{3}: the CMS prints \"Tag "
-           "Character postion {1}, '{0}' Error！\" and stops; the remaining {2} bytes print raw",
-           {name, position, rest, hintEn}));
+  Finding& f = c.report(rules::noEnd, "nearCloser", at, nameEnd,
+                        {name, position, rest, c.show(closer, closerEnd)});
+  c.relate(f, closer, closerEnd, "这个结束标签的名字写法不同",
+           "this closer spells the name otherwise");
+  std::string wanted = std::string(kDedeSyntax.closer) + std::string(written) + kDedeSyntax.close;
+  c.fix(f, true, "把结束标签写成 " + c.show(wanted), "write the closer as " + c.show(wanted),
+        {{closer, closerEnd, wanted}});
 }
 
 void checkForgottenSlash(const Context& c) {
-  forEachUnclosed(c, Unclosed::forgottenSlash,
-                  [&](const TagLayout& t, const Syntax& syntax, std::size_t, std::size_t) {
-                    std::string tag = tagText(c, t, syntax);
-                    std::string slash(syntax.slashEnd);
-                    std::string n = bytes(t.contentEnd - t.attributeEnd - 1);
-                    std::string lines = bytes(countLineEnds(c.text, t.attributeEnd, t.contentEnd));
-                    c.report(
-                        "forgotten-slash", t.start,
-                        fill("{0} 没有以 {1} 结尾：CMS 把其后 {2} 字节（跨 {3} 个换行）直到下一个 "
-                             "{1} 的文字都当作它的内部文字吞掉",
-                             {tag, slash, n, lines}),
-                        fill("{0} does not end with '{1}': the CMS takes the next {2} bytes "
-                             "({3} line breaks), up to a later '{1}', as its inner text",
-                             {tag, slash, n, lines}));
-                  });
+  forEachUnclosed(
+      c, Unclosed::forgottenSlash,
+      [&](const TagLayout& t, const Syntax& syntax, std::size_t, std::size_t) {
+        std::string n = bytes(t.contentEnd - t.attributeEnd - 1);
+        std::string lines = bytes(countLineEnds(c.text, t.attributeEnd, t.contentEnd));
+        Finding& f = c.report(rules::forgottenSlash, "", t.start, openingEnd(t),
+                              {tagText(c, t, syntax), std::string(syntax.slashEnd), n, lines});
+        c.relate(f, t.contentEnd, t.end, "CMS 在这里结束这个标签", "the CMS ends the tag here");
+        c.fix(f, true, "在 " + std::string(1, syntax.close) + " 前加上 /",
+              "add / before " + std::string(1, syntax.close),
+              {{t.attributeEnd, t.attributeEnd, "/"}});
+      });
 }
 
 void checkCloserMismatch(const Context& c) {
   forEachUnclosed(
       c, Unclosed::mismatch,
       [&](const TagLayout& t, const Syntax& syntax, std::size_t at, std::size_t end) {
-        std::string tag = tagText(c, t, syntax);
-        std::string closer = c.show(at, end);
         std::string n = bytes(t.contentEnd - t.attributeEnd - 1);
-        c.report(
-            "closer-mismatch", at,
-            fill("{0} 不能结束 {1}：CMS 按原样（区分大小写）比较名字，于是标签一直延续到后面的 "
-                 "/}，吞掉 {2} 字节",
-                 {closer, tag, n}),
-            fill("{0} does not close {1}: the CMS compares the name as written, "
-                 "case included, so the tag runs on to a later '/}', taking {2} "
-                 "bytes",
-                 {closer, tag, n}));
+        Finding& f = c.report(rules::closerMismatch, "", at, end,
+                              {c.show(at, end), tagText(c, t, syntax), n});
+        c.relate(f, t.start, openingEnd(t), "它要结束的标签", "the tag it was meant to close");
+        std::string wanted = std::string(syntax.closer) + std::string(t.writtenName) + syntax.close;
+        c.fix(f, true, "把结束标签写成 " + c.show(wanted), "write the closer as " + c.show(wanted),
+              {{at, end, wanted}});
       });
 }
 
@@ -177,18 +159,81 @@ void checkMissingCloser(const Context& c) {
   forEachUnclosed(
       c, Unclosed::missingCloser,
       [&](const TagLayout& t, const Syntax& syntax, std::size_t, std::size_t) {
-        std::string tag = tagText(c, t, syntax);
         std::string closer = std::string(syntax.closer) + c.show(t.writtenName) + syntax.close;
         std::string n = bytes(t.contentEnd - t.attributeEnd - 1);
         std::string lines = bytes(countLineEnds(c.text, t.attributeEnd, t.contentEnd));
-        c.report("missing-closer", t.start,
-                 fill("{0} 没有结束标签 {1}：CMS 在后面的 /} 处结束它，吞掉 {2} 字节（跨 {3} "
-                      "个换行）",
-                      {tag, closer, n, lines}),
-                 fill("{0} has no closer {1}: the CMS ends it at a later '/}', taking "
-                      "{2} bytes ({3} line breaks) into its inner text",
-                      {tag, closer, n, lines}));
+        Finding& f = c.report(rules::missingCloser, "", t.start, openingEnd(t),
+                              {tagText(c, t, syntax), closer, n, lines});
+        c.relate(f, t.contentEnd, t.end, "CMS 在这里结束这个标签", "the CMS ends the tag here");
       });
 }
+
+namespace rules {
+
+const Rule emptyTagName{
+    "empty-tag-name",
+    Severity::error,
+    "标签名为空：其后整个文件不再解析",
+    "Empty tag name: the rest of the file is never read",
+    {{"",
+      "“{dede:”后没有标签名：CMS 在此停止解析，其后 {0} 字节（{1} 行）原样输出，其中有 {2} 个标签不被解析",
+      "'{dede:' with no name: the CMS stops reading here; the remaining {0} bytes ({1} lines) "
+      "print raw, {2} more tags among them"}},
+    false,
+    checkEmptyTagName};
+
+const Rule noEnd{
+    "no-end",
+    Severity::error,
+    "标签没有结尾：CMS 报错并停止解析",
+    "Tag without an end: the CMS prints an error and stops reading",
+    {{"",
+      "{dede:{0}} 之后既没有 {/dede:{0}} 也没有 /}：CMS 输出“Tag Character postion {1}, '{0}' Error！”并停止解析，其后 {2} 字节原样输出",
+      "{dede:{0}} is followed by neither {/dede:{0}} nor '/}': the CMS prints \"Tag Character "
+      "postion {1}, '{0}' Error！\" and stops; the remaining {2} bytes print raw"},
+     {"nearCloser",
+      "{dede:{0}} 之后既没有 {/dede:{0}} 也没有 /}（{3} 不算：名字必须与开始标签写法完全一致）：CMS 输出“Tag Character postion {1}, '{0}' Error！”并停止解析，其后 {2} 字节原样输出",
+      "{dede:{0}} is followed by neither {/dede:{0}} nor '/}' ({3} does not count: the name must "
+      "match as written): the CMS prints \"Tag Character postion {1}, '{0}' Error！\" and stops; "
+      "the remaining {2} bytes print raw"}},
+    true,
+    checkNoEnd};
+
+const Rule forgottenSlash{
+    "forgotten-slash",
+    Severity::error,
+    "单标签少了 /：吞掉后面的文字直到下一个 /}",
+    "Single tag without its slash: it swallows the text up to a later /}",
+    {{"",
+      "{0} 没有以 {1} 结尾：CMS 把其后 {2} 字节（跨 {3} 个换行）直到下一个 {1} 的文字都当作它的内部文字吞掉",
+      "{0} does not end with '{1}': the CMS takes the next {2} bytes ({3} line breaks), up to a "
+      "later '{1}', as its inner text"}},
+    true,
+    checkForgottenSlash};
+
+const Rule closerMismatch{
+    "closer-mismatch",
+    Severity::error,
+    "结束标签的名字与开始标签不一致（大小写或拼写）",
+    "Closer does not match the tag name as written (case or spelling)",
+    {{"",
+      "{0} 不能结束 {1}：CMS 按原样（区分大小写）比较名字，于是标签一直延续到后面的 /}，吞掉 {2} 字节",
+      "{0} does not close {1}: the CMS compares the name as written, case included, so the tag "
+      "runs on to a later '/}', taking {2} bytes"}},
+    true,
+    checkCloserMismatch};
+
+const Rule missingCloser{
+    "missing-closer",
+    Severity::error,
+    "块标签没有结束标签：吞掉后面的文字直到下一个 /}",
+    "Block tag without its closer: it swallows the text up to a later /}",
+    {{"", "{0} 没有结束标签 {1}：CMS 在后面的 /} 处结束它，吞掉 {2} 字节（跨 {3} 个换行）",
+      "{0} has no closer {1}: the CMS ends it at a later '/}', taking {2} bytes ({3} line "
+      "breaks) into its inner text"}},
+    false,
+    checkMissingCloser};
+
+}  // namespace rules
 
 }  // namespace tagwright::check

@@ -38,22 +38,10 @@ void checkUnknownTag(const Context& c) {
     const std::string& name = c.read.tags[k].name;
     if (findTag(name) != nullptr) continue;
     std::string shown = c.show(name);
-    if ((c.engines & kTemplateEngine) != 0) {
-      c.report("unknown-tag", c.layouts[k].start,
-               fill("CMS 没有 {0} 标签（没有 include/taglib/{0}.lib.php，也没有 "
-                    "include/tpllib/plus_{0}.php）：它所在之处什么也不输出",
-                    {shown}),
-               fill("The CMS has no tag {0} (neither include/taglib/{0}.lib.php nor "
-                    "include/tpllib/plus_{0}.php): nothing prints in its place",
-                    {shown}));
-      continue;
-    }
-    c.report("unknown-tag", c.layouts[k].start,
-             fill("CMS 没有 {0} 标签（include/taglib/ 下没有 {0}.lib.php）：它所在之处什么也不输出",
-                  {shown}),
-             fill("The CMS has no tag {0} (no include/taglib/{0}.lib.php): nothing prints in its "
-                  "place",
-                  {shown}));
+    const std::size_t start = c.layouts[k].start;
+    const std::size_t end = openingEnd(c.layouts[k]);
+    const bool templateEngine = (c.engines & kTemplateEngine) != 0;
+    c.report(rules::unknownTag, templateEngine ? "plus" : "", start, end, {shown});
   }
 }
 
@@ -64,12 +52,7 @@ void checkDisabledTag(const Context& c) {
     // Only where every engine of the page that renders the tag skips it.
     unsigned here = spec->engines & c.engines;
     if (here == 0 || (here & ~spec->disabledIn) != 0) continue;
-    std::string tag = tagText(c, k);
-    c.report("disabled-tag", c.layouts[k].start,
-             fill("{0} 在默认安装中被禁用（$cfg_disable_tags）：CMS 跳过它，什么也不输出", {tag}),
-             fill("{0} is disabled in a stock installation ($cfg_disable_tags): the CMS skips it "
-                  "and prints nothing",
-                  {tag}));
+    c.report(rules::disabledTag, "", c.layouts[k].start, openingEnd(c.layouts[k]), {tagText(c, k)});
   }
 }
 
@@ -82,12 +65,10 @@ void checkWrongPage(const Context& c) {
     const TagSpec* spec = findTag(tag.name);
     if (spec == nullptr) continue;
     if ((spec->engines & engines) == 0) {
-      std::string shown = tagText(c, k);
-      c.report("wrong-page", c.layouts[k].start,
-               fill("{0} 在{1}里什么也不输出：只有{2}的引擎解析它",
-                    {shown, words.zh, enginesZh(spec->engines)}),
-               fill("{0} yields nothing in {1}: only the engines of {2} render it",
-                    {shown, words.en, enginesEn(spec->engines)}));
+      c.report(rules::wrongPage, "", c.layouts[k].start, openingEnd(c.layouts[k]),
+               {tagText(c, k),
+                {words.zh, words.en},
+                {enginesZh(spec->engines), enginesEn(spec->engines)}});
       continue;
     }
     // On the home page there is no current column to take the children of
@@ -98,17 +79,59 @@ void checkWrongPage(const Context& c) {
       bool son = type == nullptr || type->empty() || *type == "son" || *type == "sun";
       bool noTypeId = typeId == nullptr || typeId->empty() || *typeId == "0";
       if (son && noTypeId) {
-        std::string shown = tagText(c, k);
-        c.report("wrong-page", c.layouts[k].start,
-                 fill("{0} 列出当前栏目的下级栏目，首页没有当前栏目：什么也不输出；请写 type='top' "
-                      "或 typeid",
-                      {shown}),
-                 fill("{0} lists the children of the current column, and a home page has none: "
-                      "it prints nothing; write type='top' or a typeid",
-                      {shown}));
+        Finding& f = c.report(rules::wrongPage, "homeChannel", c.layouts[k].start,
+                              openingEnd(c.layouts[k]), {tagText(c, k)});
+        if (type == nullptr) {
+          c.fix(f, false, "加上 type='top'", "add type='top'",
+                {{c.layouts[k].attributeBegin + c.layouts[k].writtenName.size(),
+                  c.layouts[k].attributeBegin + c.layouts[k].writtenName.size(), " type='top'"}});
+        }
       }
     }
   }
 }
+
+namespace rules {
+
+const Rule unknownTag{
+    "unknown-tag",
+    Severity::warning,
+    "CMS 没有这个标签：什么也不输出",
+    "The CMS has no such tag: it prints nothing",
+    {{"", "CMS 没有 {0} 标签（include/taglib/ 下没有 {0}.lib.php）：它所在之处什么也不输出",
+      "The CMS has no tag {0} (no include/taglib/{0}.lib.php): nothing prints in its place"},
+     {"plus",
+      "CMS 没有 {0} 标签（没有 include/taglib/{0}.lib.php，也没有 include/tpllib/plus_{0}.php）：它所在之处什么也不输出",
+      "The CMS has no tag {0} (neither include/taglib/{0}.lib.php nor "
+      "include/tpllib/plus_{0}.php): nothing prints in its place"}},
+    false,
+    checkUnknownTag};
+
+const Rule disabledTag{
+    "disabled-tag",
+    Severity::warning,
+    "标签默认被禁用：什么也不输出",
+    "Tag disabled in a stock installation: it prints nothing",
+    {{"", "{0} 在默认安装中被禁用（$cfg_disable_tags）：CMS 跳过它，什么也不输出",
+      "{0} is disabled in a stock installation ($cfg_disable_tags): the CMS skips it and prints "
+      "nothing"}},
+    false,
+    checkDisabledTag};
+
+const Rule wrongPage{
+    "wrong-page",
+    Severity::warning,
+    "标签在这种页面上什么也不输出",
+    "Tag yields nothing on this kind of page",
+    {{"", "{0} 在{1}里什么也不输出：只有{2}的引擎解析它",
+      "{0} yields nothing in {1}: only the engines of {2} render it"},
+     {"homeChannel",
+      "{0} 列出当前栏目的下级栏目，首页没有当前栏目：什么也不输出；请写 type='top' 或 typeid",
+      "{0} lists the children of the current column, and a home page has none: it prints "
+      "nothing; write type='top' or a typeid"}},
+    true,
+    checkWrongPage};
+
+}  // namespace rules
 
 }  // namespace tagwright::check

@@ -106,6 +106,8 @@ AttributeText readAttributeText(std::string_view text, std::size_t begin, std::s
   enum { inName, beforeValue, inValue } state = inName;
   auto finish = [&](bool terminated) {
     token.terminated = terminated;
+    if (token.valueEnd < token.valueOffset) token.valueEnd = token.valueOffset;
+    if (token.end < token.valueEnd) token.end = token.valueEnd;
     token.value = trimmed(token.value);
     out.tokens.push_back(std::move(token));
     token = AttributeToken{};
@@ -139,14 +141,18 @@ AttributeText readAttributeText(std::string_view text, std::size_t begin, std::s
       } else {
         token.quote = ' ';
         token.valueOffset = c.offsets[i];
+        token.valueEnd = c.offsets[i] + 1;
         token.value.push_back(d);
       }
       state = inValue;
     } else if (d == token.quote && s[i - 1] != '\\') {
+      token.valueEnd = c.offsets[i];
+      token.end = c.offsets[i] + 1;
       finish(true);
       state = inName;
     } else {
       token.value.push_back(d);
+      if (d != ' ') token.valueEnd = c.offsets[i] + 1;
     }
   }
   if (state != inName) {
@@ -157,6 +163,7 @@ AttributeText readAttributeText(std::string_view text, std::size_t begin, std::s
     token.name = rawName;
     for (char& ch : token.name) ch = lower(ch);
     token.nameOffset = nameOffset(s.size() - 1);
+    token.valueOffset = token.valueEnd = token.end = c.offsets.back() + 1;
     finish(false);
   }
   return out;

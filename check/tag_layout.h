@@ -37,6 +37,12 @@ struct TagLayout {
   bool slashEnd = false;           // ended by "/}" rather than by its closer
 };
 
+// The end of the opening text of tag `t`: just after the close that ends
+// its attribute text, or its end.
+inline std::size_t openingEnd(const TagLayout& t) {
+  return t.closeFound ? t.attributeEnd + 1 : t.end;
+}
+
 // The written name of the tag whose start marker is at `start`.
 std::string_view writtenNameAt(std::string_view text, std::size_t start, const Syntax& syntax);
 
@@ -52,6 +58,8 @@ struct AttributeToken {
   char quote = 0;               // '\'' or '"', ' ' for an unquoted value, 0 without a value
   bool terminated = false;      // a quoted value met its closing quote
   std::size_t valueOffset = 0;  // offset in the text of the value's first byte
+  std::size_t valueEnd = 0;     // offset just after the value's last byte
+  std::size_t end = 0;          // offset just after the token (its closing quote)
   std::string value;            // trimmed (as stored)
 };
 

@@ -26,6 +26,33 @@ std::string workingFolder() {
   return code ? std::string() : folder.u8string();
 }
 
+// A finding placed and worded for the report (its fixes' texts as UTF-8).
+ReportedFinding place(const TemplateFile& file, check::Finding&& finding,
+                      const TextPositions& positions, charset::Charset charset, Language language) {
+  ReportedFinding out;
+  const TextPosition start = positions.at(finding.start);
+  const TextPosition end = positions.at(finding.end);
+  out.path = file.path;
+  out.line = start.line;
+  out.column = start.column;
+  out.endLine = end.line;
+  out.endColumn = end.column;
+  out.offset = finding.start;
+  out.end = finding.end;
+  out.rule = finding.rule;
+  out.message = finding.message(language);
+  for (check::Fix& fix : finding.fixes) {
+    ReportedFix reported;
+    reported.safe = fix.safe;
+    reported.title = std::move(language == Language::zh ? fix.titleZh : fix.titleEn);
+    for (check::Edit& edit : fix.edits) {
+      reported.edits.push_back({edit.start, edit.end, charset::toUtf8(edit.text, charset)});
+    }
+    out.fixes.push_back(std::move(reported));
+  }
+  return out;
+}
+
 // The findings of one template, placed and worded for the report.
 std::vector<ReportedFinding> checkOne(const TemplateFile& file, const std::string& bytes,
                                       const CheckArguments& arguments, Language language) {
@@ -35,18 +62,11 @@ std::vector<ReportedFinding> checkOne(const TemplateFile& file, const std::strin
       file.path == "-" ? check::PageKind::other : pageKindFromFileName(file.path));
   std::vector<check::Finding> findings = check::checkTemplate(bytes, page, charset);
 
-  std::vector<ReportedFinding> reported(findings.size());
+  std::vector<ReportedFinding> reported;
+  reported.reserve(findings.size());
   const TextPositions positions(bytes, charset);
-  for (std::size_t i = 0; i < findings.size(); ++i) {
-    const TextPosition position = positions.at(findings[i].offset);
-    ReportedFinding& out = reported[i];
-    out.path = file.path;
-    out.line = position.line;
-    out.column = position.column;
-    out.offset = findings[i].offset;
-    out.rule = findings[i].rule;
-    out.message =
-        std::move(language == Language::zh ? findings[i].messageZh : findings[i].messageEn);
+  for (check::Finding& finding : findings) {
+    reported.push_back(place(file, std::move(finding), positions, charset, language));
   }
   return reported;
 }
@@ -68,31 +88,32 @@ int runCheck(const Arguments& arguments, Console& console) {
   const std::unique_ptr<FindingReport> report =
       makeReport(parsed.format, console.out, language, workingFolder());
 
-  bool unreadable = false;
-  std::size_t files = 0;
-  std::size_t findingCount = 0;
+  ReportSummary summary;
   std::string bytes;
   for (const std::string& argument : parsed.paths) {
     std::vector<TemplateFile> templates;
     std::vector<std::string> errors;
     collectTemplates(argument, templates, errors);
-    for (const std::string& message : errors) console.err << "tagwright-cli: " << message << "\n";
-    unreadable = unreadable || !errors.empty();
+    for (const std::string& message : errors) {
+      console.err << "tagwright-cli: " << message << "\n";
+      summary.unreadable.push_back(message);
+    }
     for (const TemplateFile& file : templates) {
       if (!readInput(file.path, console, bytes, error)) {
         console.err << "tagwright-cli: " << error << "\n";
-        unreadable = true;
+        summary.unreadable.push_back(error);
         continue;
       }
       const std::vector<ReportedFinding> found = checkOne(file, bytes, parsed, language);
-      ++files;
-      findingCount += found.size();
+      ++summary.files;
+      summary.findings += found.size();
+      if (!found.empty()) ++summary.filesWithFindings;
       for (const ReportedFinding& finding : found) report->add(finding);
     }
   }
-  report->finish(findingCount, files);
-  if (unreadable) return kExitUsage;
-  return findingCount > 0 ? kExitFindings : kExitDone;
+  report->finish(summary);
+  if (!summary.unreadable.empty()) return kExitUsage;
+  return summary.findings > 0 ? kExitFindings : kExitDone;
 }
 
 }  // namespace tagwright::cli

@@ -9,6 +9,10 @@ namespace tagwright::cli {
 
 namespace {
 
+std::string plural(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 class TextReport final : public FindingReport {
  public:
   TextReport(std::ostream& out, Language language) : out_(out), language_(language) {}
@@ -24,18 +28,26 @@ class TextReport final : public FindingReport {
          << "]\n";
   }
 
-  void finish(std::size_t findings, std::size_t files) override {
-    if (language_ == Language::zh) {
-      out_ << files << " 个文件中有 " << findings << " 处问题\n";
-    } else {
-      out_ << findings << " findings in " << files << " files\n";
-    }
+  void finish(const ReportSummary& summary) override {
+    out_ << summaryLine(summary, language_) << "\n";
   }
 
  private:
   std::ostream& out_;
   Language language_;
 };
+
+Json fixesJson(const std::vector<ReportedFix>& fixes) {
+  Json out = Json::array();
+  for (const ReportedFix& fix : fixes) {
+    Json edits = Json::array();
+    for (const ReportedEdit& e : fix.edits) {
+      edits.push_back({{"start", e.start}, {"end", e.end}, {"text", e.text}});
+    }
+    out.push_back({{"safe", fix.safe}, {"title", fix.title}, {"edits", std::move(edits)}});
+  }
+  return out;
+}
 
 class JsonReport final : public FindingReport {
  public:
@@ -48,13 +60,17 @@ class JsonReport final : public FindingReport {
         {"line", finding.line},
         {"column", finding.column},
         {"offset", finding.offset},
+        {"end", finding.end},
+        {"endLine", finding.endLine},
+        {"endColumn", finding.endColumn},
         {"severity", severityName(finding.rule->severity)},
         {"rule", std::string(finding.rule->id)},
         {"message", finding.message},
+        {"fixes", fixesJson(finding.fixes)},
     });
   }
 
-  void finish(std::size_t, std::size_t files) override { stream_.finish(document(files)); }
+  void finish(const ReportSummary& summary) override { stream_.finish(document(summary.files)); }
 
  private:
   static Json document(std::size_t files) {
@@ -67,6 +83,22 @@ class JsonReport final : public FindingReport {
 
 const char* severityName(check::Severity severity) {
   return severity == check::Severity::error ? "error" : "warning";
+}
+
+std::string summaryLine(const ReportSummary& s, Language language) {
+  const bool all = s.filesWithFindings == s.files;
+  if (language == Language::zh) {
+    if (s.findings == 0) return std::to_string(s.files) + " 个文件中没有发现问题";
+    std::string where = all ? std::to_string(s.files) + " 个文件中"
+                            : std::to_string(s.files) + " 个文件中的 " +
+                                  std::to_string(s.filesWithFindings) + " 个文件";
+    return where + "有 " + std::to_string(s.findings) + " 处问题";
+  }
+  const std::string files = plural(s.files, "file", "files");
+  if (s.findings == 0) return "no findings in " + files;
+  const std::string findings = plural(s.findings, "finding", "findings");
+  if (all) return findings + " in " + files;
+  return findings + " in " + std::to_string(s.filesWithFindings) + " of " + files;
 }
 
 std::unique_ptr<FindingReport> makeReport(ReportFormat format, std::ostream& out, Language language,

@@ -38,26 +38,27 @@ const char* sarifLevel(check::Severity severity) {
   return severity == check::Severity::error ? "error" : "warning";
 }
 
-Json ruleDescriptor(const check::RuleInfo& rule, Language language) {
+Json ruleDescriptor(const check::Rule& rule, Language language) {
   const std::string title(language == Language::zh ? rule.titleZh : rule.titleEn);
   return {
       {"id", std::string(rule.id)},
       {"shortDescription", {{"text", title}}},
+      {"helpUri", rule.helpUri()},
       {"defaultConfiguration", {{"level", sarifLevel(rule.severity)}}},
   };
 }
 
 // Where `rule` stands in the rules of the log.
-std::size_t ruleIndex(const std::vector<check::RuleInfo>& rules, const check::RuleInfo& rule) {
+std::size_t ruleIndex(const std::vector<const check::Rule*>& rules, const check::Rule& rule) {
   std::size_t index = 0;
-  while (index < rules.size() && rules[index].id != rule.id) ++index;
+  while (index < rules.size() && rules[index] != &rule) ++index;
   return index;
 }
 
 Json sarifLog(Language language) {
   Json descriptors = Json::array();
-  for (const check::RuleInfo& rule : check::allRules()) {
-    descriptors.push_back(ruleDescriptor(rule, language));
+  for (const check::Rule* rule : check::allRules()) {
+    descriptors.push_back(ruleDescriptor(*rule, language));
   }
   return {
       {"$schema", kSchema},
@@ -69,6 +70,8 @@ Json sarifLog(Language language) {
               {{"name", "tagwright-cli"}, {"version", "1.0"}, {"rules", std::move(descriptors)}}}}},
            {"columnKind", "unicodeCodePoints"},
            {"results", Json::array()},
+           // After the results, which are written before it is known.
+           {"invocations", Json::array({{{"executionSuccessful", true}}})},
        }})},
   };
 }
@@ -81,20 +84,52 @@ class SarifReport final : public FindingReport {
         stream_(out, log_, Json::json_pointer("/runs/0/results")) {}
 
   void add(const ReportedFinding& finding) override {
-    Json region = {{"startLine", finding.line}, {"startColumn", finding.column}};
+    const std::string uri = artifactUri(finding.path, workingFolder_);
+    Json region = {{"startLine", finding.line},    {"startColumn", finding.column},
+                   {"endLine", finding.endLine},   {"endColumn", finding.endColumn},
+                   {"byteOffset", finding.offset}, {"byteLength", finding.end - finding.offset}};
     Json location = {{"physicalLocation",
-                      {{"artifactLocation", {{"uri", artifactUri(finding.path, workingFolder_)}}},
-                       {"region", std::move(region)}}}};
-    stream_.add({
+                      {{"artifactLocation", {{"uri", uri}}}, {"region", std::move(region)}}}};
+    Json result = {
         {"ruleId", std::string(finding.rule->id)},
         {"ruleIndex", ruleIndex(check::allRules(), *finding.rule)},
         {"level", sarifLevel(finding.rule->severity)},
         {"message", {{"text", finding.message}}},
         {"locations", Json::array({std::move(location)})},
-    });
+    };
+    // Only the safe fixes: a code-scanning service may offer them as they are.
+    Json fixes = Json::array();
+    for (const ReportedFix& fix : finding.fixes) {
+      if (!fix.safe) continue;
+      Json replacements = Json::array();
+      for (const ReportedEdit& e : fix.edits) {
+        replacements.push_back(
+            {{"deletedRegion", {{"byteOffset", e.start}, {"byteLength", e.end - e.start}}},
+             {"insertedContent", {{"text", e.text}}}});
+      }
+      fixes.push_back(
+          {{"description", {{"text", fix.title}}},
+           {"artifactChanges", Json::array({{{"artifactLocation", {{"uri", uri}}},
+                                             {"replacements", std::move(replacements)}}})}});
+    }
+    if (!fixes.empty()) result["fixes"] = std::move(fixes);
+    stream_.add(result);
   }
 
-  void finish(std::size_t, std::size_t) override { stream_.finish(std::move(log_)); }
+  void finish(const ReportSummary& summary) override {
+    // An input that could not be read is recorded as a failed notification
+    // of the run's invocation.
+    Json& invocation = log_["runs"][0]["invocations"][0];
+    invocation["executionSuccessful"] = summary.unreadable.empty();
+    if (!summary.unreadable.empty()) {
+      Json notifications = Json::array();
+      for (const std::string& message : summary.unreadable) {
+        notifications.push_back({{"level", "error"}, {"message", {{"text", message}}}});
+      }
+      invocation["toolExecutionNotifications"] = std::move(notifications);
+    }
+    stream_.finish(std::move(log_));
+  }
 
  private:
   Json log_;

@@ -3,9 +3,11 @@
 
 #include <string_view>
 
+#include "check/finding.h"
+
 namespace tagwright::cli {
 
-enum class Language { zh, en };
+using Language = check::Language;
 
 // Looks an environment variable up; nullptr when it is not set.
 using EnvironmentLookup = const char* (*)(const char* name);

@@ -23,7 +23,8 @@ struct Case {
 std::string describe(const std::vector<Finding>& findings) {
   std::string out;
   for (const Finding& f : findings) {
-    out += std::to_string(f.offset) + " " + std::string(f.rule->id) + ": " + f.messageEn + "\n";
+    out += std::to_string(f.start) + " " + std::string(f.rule->id) + ": " +
+           f.message(Language::en) + "\n";
   }
   return out;
 }
@@ -169,15 +170,15 @@ TEST(Rules, ValidTextsGiveNoFindingAndFaultsTheirRule) {
 }
 
 TEST(Rules, EveryRuleHasAFixtureAndBothMessages) {
-  for (const RuleInfo& rule : allRules()) {
+  for (const Rule* rule : allRules()) {
     bool fixture = false;
-    for (const Case& c : cases()) fixture = fixture || (c.rule != nullptr && rule.id == c.rule);
-    EXPECT_TRUE(fixture) << rule.id;
+    for (const Case& c : cases()) fixture = fixture || (c.rule != nullptr && rule->id == c.rule);
+    EXPECT_TRUE(fixture) << rule->id;
   }
   for (const Case& c : cases()) {
     for (const Finding& f : checkTemplate(c.text, c.page, c.charset)) {
-      EXPECT_FALSE(f.messageZh.empty());
-      EXPECT_FALSE(f.messageEn.empty());
+      EXPECT_FALSE(f.message(Language::zh).empty());
+      EXPECT_FALSE(f.message(Language::en).empty());
     }
   }
 }
@@ -191,7 +192,8 @@ TEST(Rules, GlobalNameGivesTheCorrectedTextInTheFormWritten) {
     std::vector<Finding> findings = checkTemplate(text, PageKind::other, Charset::utf8);
     ASSERT_EQ(findings.size(), 1u) << describe(findings);
     EXPECT_EQ(findings[0].rule->id, "global-name");
-    EXPECT_NE(findings[0].messageEn.find(fix), std::string::npos) << findings[0].messageEn;
+    EXPECT_NE(findings[0].message(Language::en).find(fix), std::string::npos)
+        << findings[0].message(Language::en);
   }
 }
 
@@ -200,15 +202,16 @@ TEST(Rules, FindingsAreSortedAndPlaced) {
       "{dede:arclist orderby='desc'}[field:title/]{/dede:arclist}\n<p>[field:url/]</p>";
   std::vector<Finding> findings = checkTemplate(text, PageKind::other, Charset::utf8);
   ASSERT_EQ(findings.size(), 2u) << describe(findings);
-  EXPECT_EQ(findings[0].offset, text.find("orderby"));
-  EXPECT_EQ(findings[1].offset, text.find("[field:url"));
+  EXPECT_EQ(findings[0].start, text.find("orderby"));
+  EXPECT_EQ(findings[1].start, text.find("[field:url"));
 }
 
 TEST(Rules, SwallowedTextIsMeasured) {
   std::string text = "{dede:field.title}<p>body</p>\n{dede:field.body/}";
   std::vector<Finding> findings = checkTemplate(text, PageKind::other, Charset::utf8);
   ASSERT_EQ(findings.size(), 1u) << describe(findings);
-  EXPECT_NE(findings[0].messageEn.find("28 bytes"), std::string::npos) << findings[0].messageEn;
+  EXPECT_NE(findings[0].message(Language::en).find("28 bytes"), std::string::npos)
+      << findings[0].message(Language::en);
 }
 
 }  // namespace

@@ -51,12 +51,13 @@ TEST_F(CheckCommand, TextLinesThenTheSummaryAndStatusOne) {
   EXPECT_EQ(run.status, kExitFindings) << run.err;
   EXPECT_EQ(run.out.rfind(faulty + ":2:23: warning: ", 0), 0u) << run.out;
   EXPECT_NE(run.out.find("orderby='desc'"), std::string::npos);
-  EXPECT_NE(run.out.find(" [bad-value]\n1 findings in 2 files\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" [bad-value]\n1 finding in 1 of 2 files\n"), std::string::npos)
+      << run.out;
   EXPECT_TRUE(run.err.empty()) << run.err;
 
   const CliRun none = runCliWith({"check", "--lang=en", clean});
   EXPECT_EQ(none.status, kExitDone);
-  EXPECT_EQ(none.out, "0 findings in 1 files\n");
+  EXPECT_EQ(none.out, "no findings in 1 file\n");
 
   const CliRun zh = runCliWith({"check", "--lang", "zh", faulty});
   EXPECT_EQ(zh.status, kExitFindings);
@@ -129,7 +130,7 @@ TEST_F(CheckCommand, UnreadableInputsAreNamedAndTheOthersStillChecked) {
   const CliRun walked = runCliWith({"check", "--lang", "en", folder});
   EXPECT_EQ(walked.status, kExitUsage);
   EXPECT_NE(walked.err.find("loop.htm: cannot open"), std::string::npos) << walked.err;
-  EXPECT_NE(walked.out.find("1 findings in 1 files"), std::string::npos) << walked.out;
+  EXPECT_NE(walked.out.find("1 finding in 1 file\n"), std::string::npos) << walked.out;
 }
 
 TEST_F(CheckCommand, UsageErrorsCheckNothing) {

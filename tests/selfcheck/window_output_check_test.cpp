@@ -159,7 +159,8 @@ TEST(WindowOutput, OnlyTheListedFindings) {
     for (const check::Finding& f : findings) {
       found.emplace(t.source, std::string(f.rule->id));
       const bool listed = expectedFindings().count({t.source, std::string(f.rule->id)}) > 0;
-      EXPECT_TRUE(listed) << t.source << ": [" << f.rule->id << "] " << f.messageEn << "\n"
+      EXPECT_TRUE(listed) << t.source << ": [" << f.rule->id << "] "
+                          << f.message(check::Language::en) << "\n"
                           << utf8(t.text);
     }
   }

@@ -1,0 +1,20 @@
+// Applying the fixes of findings to the template they were found in.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/finding.h"
+
+namespace tagwright::check {
+
+// `text` with the first safe fix of each finding applied (with
+// `suggestions`, the first fix of any kind). A fix whose edits overlap an
+// edit already taken is left out whole. Bytes outside the edits are kept as
+// they are. `applied` (when given) counts the fixes applied.
+std::string applyFixes(std::string_view text, const std::vector<Finding>& findings,
+                       bool suggestions = false, std::size_t* applied = nullptr);
+
+}  // namespace tagwright::check
