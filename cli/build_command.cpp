@@ -2,6 +2,7 @@
 
 #include "charset/charset.h"
 #include "cli/editor_commands.h"
+#include "cli/json_stream.h"
 #include "cli/output_charset.h"
 #include "export/builder_forms.h"
 
@@ -19,18 +20,22 @@ constexpr const char* kBuildUsage =
     "line ends), after the given fields are typed and list items picked, in order.\n"
     "A field takes any text, as typed into the window; a list takes an item's caption\n"
     "(推荐) or its attribute value (c). 'tagwright-cli build BUILDER --help' lists the\n"
-    "options of one builder.\n";
+    "options of one builder; 'tagwright-cli build --describe' describes every builder's\n"
+    "fields and lists as JSON, for editors that ask for them.\n";
 
 struct LayoutName {
   const char* number;
   const char* name;
   ArcLayout layout;
+  const char* caption;
 };
 
 constexpr LayoutName kLayouts[] = {
-    {"1", "typelink", ArcLayout::typelink}, {"2", "title", ArcLayout::title},
-    {"3", "image", ArcLayout::image},       {"4", "imageinfo", ArcLayout::imageInfo},
-    {"5", "info", ArcLayout::info},
+    {"1", "typelink", ArcLayout::typelink, "column + title"},
+    {"2", "title", ArcLayout::title, "title"},
+    {"3", "image", ArcLayout::image, "picture + title"},
+    {"4", "imageinfo", ArcLayout::imageInfo, "picture + title + summary"},
+    {"5", "info", ArcLayout::info, "title + summary"},
 };
 
 std::string utf8(std::string_view gbk) {
@@ -104,6 +109,56 @@ void describeForm(const BuilderForm& form, std::ostream& out) {
   }
 }
 
+// Every builder's options as JSON, in the order `build` applies them best (the
+// order of the block's text): a field with its start text, a list with its
+// items and the index of the item it starts on. An item has the caption the
+// window shows, its attribute value where it has one, and `arg`: the VALUE that
+// picks exactly this item.
+Json describeBuilders() {
+  Json builders = Json::array();
+  for (const BuilderForm& form : forms::builderForms()) {
+    Json options = Json::array();
+    if (form.id == forms::BuilderId::arclist) {
+      Json items = Json::array();
+      for (const LayoutName& layout : kLayouts) {
+        items.push_back(
+            {{"caption", std::string(layout.number) + " " + layout.name + ": " + layout.caption},
+             {"arg", layout.number}});
+      }
+      options.push_back({{"name", "layout"},
+                         {"kind", "list"},
+                         {"help", "layout of each item"},
+                         {"items", items},
+                         {"start", 0}});
+    }
+    for (const FormInput& input : form.inputs) {
+      Json option = {{"name", input.name},
+                     {"kind", input.kind == InputKind::field ? "field" : "list"},
+                     {"help", input.help}};
+      if (input.kind == InputKind::field) {
+        option["start"] = utf8(input.startText);
+      } else {
+        const ListRule* rule = forms::listRuleOf(input);
+        Json items = Json::array();
+        for (std::size_t i = 0; i < input.itemCount; ++i) {
+          // Captions are looked up before values, so a caption picks its own item.
+          Json item = {{"caption", utf8(input.items[i])}};
+          const std::string value =
+              rule != nullptr && i < rule->count ? attributeValue(rule->values[i]) : std::string();
+          if (!value.empty()) item["value"] = value;
+          item["arg"] = item["caption"];
+          items.push_back(item);
+        }
+        option["items"] = items;
+        option["start"] = 0;
+      }
+      options.push_back(option);
+    }
+    builders.push_back({{"name", form.name}, {"help", form.help}, {"options", options}});
+  }
+  return {{"builders", builders}};
+}
+
 int usageError(Console& console, const std::string& message) {
   console.err << "tagwright-cli build: " << message << "\n";
   return kExitUsage;
@@ -118,6 +173,10 @@ int runBuild(const Arguments& arguments, Console& console) {
   }
   if (arguments.front() == "--help" || arguments.front() == "-h") {
     listBuilders(console.out);
+    return kExitDone;
+  }
+  if (arguments.front() == "--describe") {
+    console.out << describeBuilders().dump(2) << "\n";
     return kExitDone;
   }
   const BuilderForm* form = forms::findBuilderForm(arguments.front());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "charset/charset.h"
+#include "cli/json_stream.h"
 #include "export/builder_forms.h"
 #include "export/catalogue_prefixes.h"
 #include "snippets/catalogue.h"
@@ -229,6 +230,64 @@ TEST(BuildAndWindow, HelpListsBuildersOptionsAndItems) {
   for (const char* text :
        {"--layout", "--row", "--flag", "推荐 (c)", "--datestyle", "Mar 30, 2011", "[5]"}) {
     EXPECT_NE(arclist.out.find(text), std::string::npos) << text;
+  }
+}
+
+// What editors read from `build --describe`: every option of every builder in
+// the form's order, a field's start text as the window holds it, and for each
+// list item an `arg` that picks exactly that item (or layout).
+TEST(BuildAndWindow, DescribeNamesEveryOptionItsStartAndEveryItemItsArg) {
+  const CliRun run = runCliWith({"build", "--describe"});
+  ASSERT_EQ(run.status, kExitDone) << run.err;
+  const Json described = Json::parse(run.out);
+  ASSERT_EQ(described["builders"].size(), forms::builderForms().size());
+  std::size_t formIndex = 0;
+  for (const Json& builder : described["builders"]) {
+    const forms::BuilderForm& form = forms::builderForms()[formIndex++];
+    const std::string name = builder["name"];
+    ASSERT_EQ(name, form.name);
+    const std::string plain = built({name});
+    const Json& options = builder["options"];
+    const bool arclist = form.id == forms::BuilderId::arclist;
+    ASSERT_EQ(options.size(), form.inputs.size() + (arclist ? 1 : 0)) << name;
+    if (arclist) {
+      const Json& layouts = options[0];
+      EXPECT_EQ(layouts["name"], "layout");
+      ASSERT_EQ(layouts["items"].size(), std::size(kLayoutRadios));
+      for (std::size_t i = 0; i < std::size(kLayoutRadios); ++i) {
+        HeadlessSession session;
+        session.desktop.click(kLayoutRadios[i]);
+        session.desktop.click("arcBuildButton");
+        EXPECT_EQ(built({name, "--layout=" + layouts["items"][i]["arg"].get<std::string>()}),
+                  session.desktop.control("homeOutputEdit").text)
+            << "layout " << i + 1;
+      }
+    }
+    for (std::size_t i = 0; i < form.inputs.size(); ++i) {
+      const forms::FormInput& input = form.inputs[i];
+      const Json& option = options[i + (arclist ? 1 : 0)];
+      const std::string option_name = option["name"];
+      ASSERT_EQ(option_name, input.name);
+      const std::string flag = "--" + option_name + "=";
+      if (input.kind == forms::InputKind::field) {
+        EXPECT_EQ(option["kind"], "field");
+        EXPECT_EQ(built({name, flag + option["start"].get<std::string>()}), plain)
+            << name << " " << flag;
+        continue;
+      }
+      EXPECT_EQ(option["kind"], "list");
+      EXPECT_EQ(option["start"], 0);
+      ASSERT_EQ(option["items"].size(), input.itemCount) << name << " " << flag;
+      for (std::size_t item = 0; item < input.itemCount; ++item) {
+        const Json& described_item = option["items"][item];
+        EXPECT_EQ(described_item["caption"], utf8(input.items[item]));
+        forms::FormState state = forms::startState(form);
+        forms::pickItem(form, i, static_cast<int>(item), state);
+        EXPECT_EQ(built({name, flag + described_item["arg"].get<std::string>()}),
+                  forms::buildForm(form, state).text)
+            << name << " " << flag << described_item["arg"];
+      }
+    }
   }
 }
 
