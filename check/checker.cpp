@@ -32,27 +32,24 @@ void checkText(std::string_view text, std::size_t base, PageKind page, unsigned 
                std::string_view replacedFields) {
   reader::ReadResult read = reader::readTemplate(text);
   if (depth == 0) engines = pageEngines(page, read);
-  Context c{text, base, read, page, cs, out, depth > 0, {}, {}, {}, replacedFields, engines};
-  c.layouts.reserve(read.tags.size());
+  Context c{text, base, read, page, cs, out, depth > 0, {}, {}, replacedFields, engines};
   c.attributes.reserve(read.tags.size());
   for (const reader::ReadTag& tag : read.tags) {
-    TagLayout layout = layoutOf(text, tag.start, tag.end, kDedeSyntax);
-    c.attributes.push_back(readAttributeText(text, layout.attributeBegin, layout.attributeEnd));
-    c.layouts.push_back(layout);
+    c.attributes.push_back(attributeTokens(text, tag, kDedeMarkers));
   }
-  c.sites = findSites(text, read, c.layouts);
+  c.sites = findSites(text, read);
   runRules(c);
   if (depth >= kMaxDepth) return;
   // A container's inner text is a template of its own.
   for (std::size_t k = 0; k < read.tags.size(); ++k) {
     const TagSpec* spec = findTag(read.tags[k].name);
-    const TagLayout& t = c.layouts[k];
-    if (spec == nullptr || spec->kind != TagKind::container || !t.closeFound || t.slashEnd) {
+    const reader::ReadTag& t = read.tags[k];
+    if (spec == nullptr || spec->kind != TagKind::container || !t.closeFound() || t.slashEnd) {
       continue;
     }
     std::size_t begin = 0;
     std::size_t end = 0;
-    trimmedInner(text, t, begin, end);
+    trimmedInner(t, begin, end);
     checkText(text.substr(begin, end - begin), base + begin, page, engines, cs, out, depth + 1,
               spec->replacedFields);
   }

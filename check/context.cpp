@@ -38,25 +38,26 @@ void Context::relate(Finding& finding, std::size_t start, std::size_t end, std::
 }
 
 bool Context::nameRange(std::size_t k, std::size_t& begin, std::size_t& end) const {
-  const TagLayout& t = layouts[k];
+  const reader::ReadTag& t = read.tags[k];
   begin = t.start;
-  end = openingEnd(t);
-  const std::size_t dot = t.writtenName.find('.');
-  if (dot != std::string_view::npos) {
-    const std::string_view rest = t.writtenName.substr(dot + 1);
-    begin = t.attributeBegin + dot + 1;
-    end = begin + rest.substr(0, rest.find('.')).size();
-    return true;
-  }
+  end = t.openingEnd();
+  // A name= written later wins over the name after the dot.
   bool found = false;
-  for (const AttributeToken& token : attributes[k].tokens) {
+  for (const AttributeToken& token : attributes[k]) {
     if (token.name == "name" && token.quote != 0) {
-      begin = token.valueOffset;
+      begin = token.valueStart;
       end = token.valueEnd;
       found = true;
     }
   }
-  return found;
+  if (found) return true;
+  const std::string_view written = writtenName(text, t, kDedeMarkers);
+  const std::size_t dot = written.find('.');
+  if (dot == std::string_view::npos) return false;
+  const std::string_view rest = written.substr(dot + 1);
+  begin = attributeBegin(t, kDedeMarkers) + dot + 1;
+  end = begin + rest.substr(0, rest.find('.')).size();
+  return true;
 }
 
 std::string Context::show(std::string_view bytes) const {

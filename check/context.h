@@ -10,7 +10,7 @@
 
 #include "check/checker.h"
 #include "check/sites.h"
-#include "check/tag_layout.h"
+#include "check/tag_text.h"
 #include "reader/template_reader.h"
 
 namespace tagwright::check {
@@ -23,9 +23,8 @@ struct Context {
   charset::Charset charset;
   std::vector<Finding>& out;
   bool insideContainer = false;  // `text` is a container's inner template
-  // Layouts and attribute texts of read.tags, in the same order.
-  std::vector<TagLayout> layouts;
-  std::vector<AttributeText> attributes;
+  // The attribute tokens of read.tags, in the same order.
+  std::vector<Tokens> attributes;
   std::vector<Site> sites;
   // For a container's inner template: the [field:] names its library
   // replaces itself ('|'-separated).

@@ -22,13 +22,13 @@ bool isPlainName(std::string_view name) {
 }
 
 std::string tagText(const Context& c, std::size_t k) {
-  return "{dede:" + c.show(c.layouts[k].writtenName) + "}";
+  return "{dede:" + c.show(writtenName(c.text, c.read.tags[k], kDedeMarkers)) + "}";
 }
 
 // The last token named `name` (the one whose value the CMS keeps).
-const AttributeToken* lastToken(const AttributeText& text, std::string_view name) {
+const AttributeToken* lastToken(const Tokens& text, std::string_view name) {
   const AttributeToken* found = nullptr;
-  for (const AttributeToken& t : text.tokens) {
+  for (const AttributeToken& t : text) {
     if (t.name == name) found = &t;
   }
   return found;
@@ -113,17 +113,17 @@ bool valueGoesOn(std::string_view text, std::size_t from, std::size_t to, char q
   return false;
 }
 
-void reportCutValue(const Context& c, const Rule& rule, const TagLayout& t,
-                    const AttributeText& attributes, const Syntax& syntax) {
-  if (!t.closeFound || attributes.tokens.empty()) return;
-  const AttributeToken& last = attributes.tokens.back();
+void reportCutValue(const Context& c, const Rule& rule, const TagExtent& t,
+                    const Tokens& attributes, const Markers& syntax) {
+  if (!t.closeFound() || attributes.empty()) return;
+  const AttributeToken& last = attributes.back();
   if (last.terminated || (last.quote != '\'' && last.quote != '"')) return;
   if (!valueGoesOn(c.text, t.attributeEnd + 1, t.contentEnd, last.quote, syntax.close)) return;
   std::string close(1, syntax.close);
   std::string escaped = std::string("\\") + syntax.close;
   Finding& f = c.report(rule, "", t.attributeEnd, t.attributeEnd + 1,
                         {c.show(last.name), close, c.show(last.value), escaped});
-  c.relate(f, last.valueOffset - 1, last.valueOffset, "值从这里开始", "the value starts here");
+  c.relate(f, last.valueStart - 1, last.valueStart, "值从这里开始", "the value starts here");
 }
 
 bool isBlank(char ch) {
@@ -132,16 +132,16 @@ bool isBlank(char ch) {
 
 // True when offset `at` lies in an unquoted value of `attributes`, which a
 // blank ends.
-bool inUnquotedValue(const AttributeText& attributes, std::size_t at) {
+bool inUnquotedValue(const Tokens& attributes, std::size_t at) {
   const AttributeToken* last = nullptr;
-  for (const AttributeToken& t : attributes.tokens) {
-    if (t.hasEquals && t.quote != 0 && t.valueOffset <= at) last = &t;
+  for (const AttributeToken& t : attributes) {
+    if (t.hasEquals && t.quote != 0 && t.valueStart <= at) last = &t;
   }
   return last != nullptr && last->quote == ' ';
 }
 
 void scanGbk5c(const Context& c, std::size_t begin, std::size_t end, char close,
-               const AttributeText& attributes) {
+               const Tokens& attributes) {
   for (std::size_t i = begin; i + 1 < end; ++i) {
     auto b = static_cast<unsigned char>(c.text[i]);
     if (b < 0x81 || b == 0xFF) continue;
@@ -188,7 +188,7 @@ void checkEmptyFunction(const Context& c) {
     // is: only where no engine of the page but DedeTagParse's renders the tag.
     const unsigned here = spec != nullptr ? spec->engines & c.engines : 0;
     if (here != 0 && (here & kTemplateEngine) == 0) {
-      reportEmptyFunction(c, tag.attributes, c.layouts[k].start, openingEnd(c.layouts[k]),
+      reportEmptyFunction(c, tag.attributes, c.read.tags[k].start, c.read.tags[k].openingEnd(),
                           tagText(c, k));
     }
     for (const reader::FieldTag& f : tag.fields) {
@@ -206,7 +206,7 @@ void checkUnreadAttribute(const Context& c) {
     // The engines of this page that render the tag and read its attributes.
     const unsigned here = spec->engines & engines & ~spec->disabledIn;
     if (here == 0 || (spec->openIn & here) != 0) continue;
-    for (const AttributeToken& t : c.attributes[k].tokens) {
+    for (const AttributeToken& t : c.attributes[k]) {
       if (!t.hasEquals || !isPlainName(t.name)) continue;
       const AttributeSpec* attribute = findAttribute(*spec, t.name, here);
       bool unread = attribute == nullptr && spec->attributesComplete;
@@ -221,11 +221,11 @@ void checkUnreadAttribute(const Context& c) {
         std::string hintZh;
         std::string hintEn;
         unreadHint(*spec, t.name, hintZh, hintEn);
-        c.report(rules::unreadAttribute, "", t.nameOffset, t.end,
+        c.report(rules::unreadAttribute, "", t.nameStart, t.end,
                  {shownTag, name, {hintZh, hintEn}});
       } else {
         std::string needs(attribute->needs);
-        c.report(rules::unreadAttribute, "needs", t.nameOffset, t.end, {shownTag, name, needs});
+        c.report(rules::unreadAttribute, "needs", t.nameStart, t.end, {shownTag, name, needs});
       }
     }
   }
@@ -269,8 +269,8 @@ void checkBadValue(const Context& c) {
       if (attribute == nullptr) continue;
       if (a.value.find_first_of("'\"=") != std::string::npos) continue;  // a malformed text
       const AttributeToken* token = lastToken(c.attributes[k], a.name);
-      std::size_t at = token != nullptr ? token->nameOffset : c.layouts[k].start;
-      std::size_t end = token != nullptr ? token->end : openingEnd(c.layouts[k]);
+      std::size_t at = token != nullptr ? token->nameStart : c.read.tags[k].start;
+      std::size_t end = token != nullptr ? token->end : c.read.tags[k].openingEnd();
       std::string name = c.show(a.name);
       std::string value = c.show(a.value);
       std::string hintZh;
@@ -294,7 +294,7 @@ void checkBadValue(const Context& c) {
       if (direction && token != nullptr && token->name == a.name &&
           reader::findAttribute(tag.attributes, "orderway") == nullptr) {
         c.fix(f, false, "改成 orderway='" + value + "'", "write orderway='" + value + "'",
-              {{token->nameOffset, token->nameOffset + a.name.size(), "orderway"}});
+              {{token->nameStart, token->nameStart + a.name.size(), "orderway"}});
       }
     }
   }
@@ -302,7 +302,7 @@ void checkBadValue(const Context& c) {
 
 void checkBareWord(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
-    for (const AttributeToken& t : c.attributes[k].tokens) {
+    for (const AttributeToken& t : c.attributes[k]) {
       if (t.name.find_first_of("'\"") != std::string::npos) continue;
       std::size_t blank = t.name.rfind(' ');
       if (blank == std::string::npos && t.hasEquals) continue;
@@ -310,12 +310,12 @@ void checkBareWord(const Context& c) {
         std::string words = c.show(t.name.substr(0, blank));
         std::string merged = c.show(t.name);
         std::string lost = c.show(t.name.substr(blank + 1));
-        c.report(rules::bareWord, "merged", t.nameOffset, t.nameOffset + t.name.size(),
+        c.report(rules::bareWord, "merged", t.nameStart, t.nameStart + t.name.size(),
                  {words, merged, lost});
       } else {
         std::size_t b = t.name.find_first_not_of(' ');
         std::string word = c.show(b == std::string::npos ? t.name : t.name.substr(b));
-        c.report(rules::bareWord, "", t.nameOffset, t.end, {word});
+        c.report(rules::bareWord, "", t.nameStart, t.end, {word});
       }
     }
   }
@@ -323,13 +323,13 @@ void checkBareWord(const Context& c) {
 
 void checkQuoteInValue(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
-    const auto& tokens = c.attributes[k].tokens;
+    const auto& tokens = c.attributes[k];
     for (std::size_t i = 1; i < tokens.size(); ++i) {
       const AttributeToken& prev = tokens[i - 1];
       if (tokens[i].name.find(prev.quote) == std::string::npos) continue;
       if (prev.quote != '\'' && prev.quote != '"') continue;
       if (hasEscapedQuote(prev.value, prev.quote)) continue;
-      c.report(rules::quoteInValue, "", prev.valueOffset, prev.end,
+      c.report(rules::quoteInValue, "", prev.valueStart, prev.end,
                {c.show(prev.name), c.show(prev.value), std::string(1, prev.quote)});
       break;
     }
@@ -338,12 +338,12 @@ void checkQuoteInValue(const Context& c) {
 
 void checkTypographicQuote(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
-    for (const AttributeToken& t : c.attributes[k].tokens) {
+    for (const AttributeToken& t : c.attributes[k]) {
       if (t.quote != ' ') continue;
-      const std::string_view written = c.text.substr(t.valueOffset, t.valueEnd - t.valueOffset);
+      const std::string_view written = c.text.substr(t.valueStart, t.valueEnd - t.valueStart);
       const std::size_t open = typographicQuote(written, c.charset);
       if (open == 0) continue;
-      Finding& f = c.report(rules::typographicQuote, "", t.valueOffset, t.valueEnd,
+      Finding& f = c.report(rules::typographicQuote, "", t.valueStart, t.valueEnd,
                             {c.show(t.name), c.show(t.value)});
       // Quoted at both ends: the straight quote the value does not hold.
       const std::size_t close =
@@ -355,7 +355,7 @@ void checkTypographicQuote(const Context& c) {
                                                                       : 0;
       if (quote == 0) continue;
       c.fix(f, true, std::string("改用 ") + quote + " 引号", std::string("quote with ") + quote,
-            {{t.valueOffset, t.valueOffset + open, std::string(1, quote)},
+            {{t.valueStart, t.valueStart + open, std::string(1, quote)},
              {t.valueEnd - close, t.valueEnd, std::string(1, quote)}});
     }
   }
@@ -363,7 +363,7 @@ void checkTypographicQuote(const Context& c) {
 
 void checkCommaList(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
-    for (const AttributeToken& t : c.attributes[k].tokens) {
+    for (const AttributeToken& t : c.attributes[k]) {
       if (t.quote != ' ') continue;
       std::size_t comma = t.value.find(',');
       bool list = false;
@@ -379,7 +379,7 @@ void checkCommaList(const Context& c) {
       }
       if (!list) continue;
       Finding& f =
-          c.report(rules::commaList, "", t.nameOffset, t.end, {c.show(t.name), c.show(t.value)});
+          c.report(rules::commaList, "", t.nameStart, t.end, {c.show(t.name), c.show(t.value)});
       // Each comma before a name and '=' was meant as a blank.
       std::vector<Edit> edits;
       for (std::size_t at = t.value.find(','); at != std::string::npos;
@@ -390,7 +390,7 @@ void checkCommaList(const Context& c) {
                 (t.value[i] >= 'A' && t.value[i] <= 'Z') || t.value[i] == '_')) {
           ++i;
         }
-        const std::size_t offset = t.valueOffset + at;
+        const std::size_t offset = t.valueStart + at;
         if (i > at + 1 && i < t.value.size() && t.value[i] == '=' && c.text[offset] == ',') {
           edits.push_back({offset, offset + 1, " "});
         }
@@ -402,7 +402,7 @@ void checkCommaList(const Context& c) {
 
 void checkMissingValue(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
-    const auto& tokens = c.attributes[k].tokens;
+    const auto& tokens = c.attributes[k];
     for (std::size_t i = 0; i < tokens.size(); ++i) {
       const AttributeToken& t = tokens[i];
       if (!t.hasEquals || !t.blankAfterEquals || t.quote != ' ') continue;
@@ -410,23 +410,23 @@ void checkMissingValue(const Context& c) {
           t.value.find('=') != std::string::npos ||
           (i + 1 < tokens.size() && tokens[i + 1].hasEquals && tokens[i + 1].name.empty());
       if (!takesNext) continue;
-      c.report(rules::missingValue, "", t.nameOffset, t.end, {c.show(t.name), c.show(t.value)});
+      c.report(rules::missingValue, "", t.nameStart, t.end, {c.show(t.name), c.show(t.value)});
     }
   }
 }
 
 void checkBraceInValue(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
-    reportCutValue(c, rules::braceInValue, c.layouts[k], c.attributes[k], kDedeSyntax);
+    reportCutValue(c, rules::braceInValue, c.read.tags[k], c.attributes[k], kDedeMarkers);
   }
 }
 
 void checkBracketInFunction(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
     for (const reader::FieldTag& f : c.read.tags[k].fields) {
-      TagLayout t = layoutOf(c.text, f.start, f.end, kFieldSyntax);
-      AttributeText attributes = readAttributeText(c.text, t.attributeBegin, t.attributeEnd);
-      reportCutValue(c, rules::bracketInFunction, t, attributes, kFieldSyntax);
+      const TagExtent& t = f;
+      Tokens attributes = attributeTokens(c.text, t, kFieldMarkers);
+      reportCutValue(c, rules::bracketInFunction, t, attributes, kFieldMarkers);
     }
   }
 }
@@ -434,12 +434,12 @@ void checkBracketInFunction(const Context& c) {
 void checkGbkBackslash(const Context& c) {
   if (c.charset != charset::Charset::gbk) return;
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
-    const TagLayout& t = c.layouts[k];
-    scanGbk5c(c, t.attributeBegin, t.attributeEnd, '}', c.attributes[k]);
+    const TagExtent& t = c.read.tags[k];
+    scanGbk5c(c, attributeBegin(t, kDedeMarkers), t.attributeEnd, '}', c.attributes[k]);
     for (const reader::FieldTag& f : c.read.tags[k].fields) {
-      TagLayout ft = layoutOf(c.text, f.start, f.end, kFieldSyntax);
-      AttributeText attributes = readAttributeText(c.text, ft.attributeBegin, ft.attributeEnd);
-      scanGbk5c(c, ft.attributeBegin, ft.attributeEnd, ']', attributes);
+      const TagExtent& ft = f;
+      Tokens attributes = attributeTokens(c.text, ft, kFieldMarkers);
+      scanGbk5c(c, attributeBegin(ft, kFieldMarkers), ft.attributeEnd, ']', attributes);
     }
   }
 }

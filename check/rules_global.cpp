@@ -43,7 +43,8 @@ bool isVariableName(std::string_view name) {
 
 // The tag as its author meant it, in the form written (dotted or name=).
 std::string corrected(const Context& c, std::size_t k, std::string_view name) {
-  bool dotted = c.layouts[k].writtenName.find('.') != std::string_view::npos;
+  bool dotted =
+      writtenName(c.text, c.read.tags[k], kDedeMarkers).find('.') != std::string_view::npos;
   std::string shown = c.show(name);
   return dotted ? "{dede:global." + shown + "/}" : "{dede:global name='" + shown + "'/}";
 }
@@ -92,7 +93,7 @@ void checkGlobalName(const Context& c) {
     const auto* value = reader::findAttribute(tag.attributes, "name");
     if (value == nullptr) continue;
     std::string_view name = trimmed(*value);
-    std::string shownTag = c.show(c.layouts[k].start, c.layouts[k].end);
+    std::string shownTag = c.show(c.read.tags[k].start, c.read.tags[k].end);
     bool blocked = false;
     for (std::string_view b : kBlockedNames) blocked = blocked || name == b;
     if (blocked) {

@@ -15,24 +15,22 @@ char lower(char c) {
 }
 
 // The end of the start marker and name of the tag starting at `at`.
-std::size_t startEnd(const Context& c, std::size_t at, const Syntax& syntax) {
-  return std::min(c.text.size(),
-                  at + syntax.start.size() + writtenNameAt(c.text, at, syntax).size());
+std::size_t startEnd(const Context& c, std::size_t at, const Markers& syntax) {
+  return std::min(c.text.size(), at + syntax.start.size() +
+                                     writtenNameAt(c.text, at, (syntax).start, syntax).size());
 }
 
 // The shown text of the tag starting at `at`: its start marker and name.
-std::string startText(const Context& c, std::size_t at, const Syntax& syntax) {
-  return std::string(syntax.start) + c.show(writtenNameAt(c.text, at, syntax));
+std::string startText(const Context& c, std::size_t at, const Markers& syntax) {
+  return std::string(syntax.start) + c.show(writtenNameAt(c.text, at, (syntax).start, syntax));
 }
 
-constexpr Syntax kCloserSyntax{"{/dede:", "", '}', ""};
-
-const Syntax& syntaxOf(const Site& s) {
-  return s.marker == Marker::field ? kFieldSyntax : kDedeSyntax;
+const Markers& syntaxOf(const Site& s) {
+  return s.marker == Marker::field ? kFieldMarkers : kDedeMarkers;
 }
 
 std::string blockText(const Context& c, const Site& s) {
-  return "{dede:" + c.show(c.layouts[s.tag].writtenName) + "}";
+  return "{dede:" + c.show(writtenName(c.text, c.read.tags[s.tag], kDedeMarkers)) + "}";
 }
 
 bool isPhpBlank(char ch) {
@@ -43,7 +41,7 @@ bool isPhpBlank(char ch) {
 // '|'-separated `names` a container replaces itself: the library looks for
 // "[field:NAME" and then slashes or blanks up to "]", ignoring case.
 bool replacedField(std::string_view text, std::size_t at, std::string_view names) {
-  std::size_t from = at + kFieldSyntax.start.size();
+  std::size_t from = at + kFieldMarkers.start.size();
   while (!names.empty()) {
     std::size_t bar = names.find('|');
     std::string_view name = names.substr(0, bar);
@@ -67,7 +65,7 @@ bool replacedByContainer(const Context& c, std::size_t at) {
 // replaces the [field:] tag there itself.
 bool inReplacingContainer(const Context& c, std::size_t at) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
-    const TagLayout& t = c.layouts[k];
+    const TagExtent& t = c.read.tags[k];
     if (at <= t.attributeEnd || at >= t.contentEnd) continue;
     const TagSpec* spec = findTag(c.read.tags[k].name);
     if (spec != nullptr && replacedField(c.text, at, spec->replacedFields)) return true;
@@ -93,24 +91,25 @@ void checkFieldOutsideBlock(const Context& c) {
   for (const Site& s : c.sites) {
     if (s.marker != Marker::field || s.place != Place::outside) continue;
     if (replacedByContainer(c, s.offset)) continue;
-    c.report(rules::fieldOutsideBlock, "", s.offset, startEnd(c, s.offset, kFieldSyntax),
-             {startText(c, s.offset, kFieldSyntax)});
+    c.report(rules::fieldOutsideBlock, "", s.offset, startEnd(c, s.offset, kFieldMarkers),
+             {startText(c, s.offset, kFieldMarkers)});
   }
 }
 
 void checkTagInBlock(const Context& c) {
   for (const Site& s : c.sites) {
     if (s.marker != Marker::open || s.place != Place::inBlock) continue;
-    Finding& f = c.report(rules::tagInBlock, "", s.offset, startEnd(c, s.offset, kDedeSyntax),
-                          {startText(c, s.offset, kDedeSyntax), blockText(c, s)});
-    c.relate(f, c.layouts[s.tag].start, openingEnd(c.layouts[s.tag]), "它所在的块标签",
+    Finding& f = c.report(rules::tagInBlock, "", s.offset, startEnd(c, s.offset, kDedeMarkers),
+                          {startText(c, s.offset, kDedeMarkers), blockText(c, s)});
+    c.relate(f, c.read.tags[s.tag].start, c.read.tags[s.tag].openingEnd(), "它所在的块标签",
              "the block it stands in");
   }
 }
 
 void checkMarkerCase(const Context& c) {
   if (c.insideContainer) return;  // the whole template was scanned already
-  static constexpr std::string_view kMarkers[] = {"{dede:", "{/dede:", "[field:", "[/field:"};
+  static constexpr std::string_view kMarkers[] = {kDedeMarkers.start, kDedeMarkers.closer,
+                                                  kFieldMarkers.start, kFieldMarkers.closer};
   const std::string_view text = c.text;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '{' && text[i] != '[') continue;
@@ -142,9 +141,9 @@ void checkRawTagText(const Context& c) {
     std::string shown = startText(c, s.offset, syntaxOf(s));
     std::size_t end = startEnd(c, s.offset, syntaxOf(s));
     if (s.marker == Marker::closer) {
-      std::string_view name = writtenNameAt(c.text, s.offset, kCloserSyntax);
+      std::string_view name = writtenNameAt(c.text, s.offset, kDedeMarkers.closer, kDedeMarkers);
       shown = "{/dede:" + c.show(name) + "}";
-      end = std::min(c.text.size(), s.offset + kCloserSyntax.start.size() + name.size() + 1);
+      end = std::min(c.text.size(), s.offset + kDedeMarkers.closer.size() + name.size() + 1);
     }
     std::string_view key;
     std::vector<Argument> arguments{shown};
@@ -163,7 +162,8 @@ void checkRawTagText(const Context& c) {
     } else if (s.marker == Marker::closer &&
                (s.place == Place::outside || s.place == Place::inBlock)) {
       if (s.place == Place::inBlock && holdsTag[s.tag]) continue;
-      const TagSpec* spec = findTag(writtenNameAt(c.text, s.offset, kCloserSyntax));
+      const TagSpec* spec =
+          findTag(writtenNameAt(c.text, s.offset, kDedeMarkers.closer, kDedeMarkers));
       if (spec != nullptr && !readByTagParse(*spec, c.engines)) continue;
       key = "strayCloser";
     } else {

@@ -27,14 +27,17 @@ std::string loose(std::string_view name) {
 // The first closer in text[from, to) naming `name` when case and blanks are
 // ignored (the CMS ignores neither); npos when there is none.
 std::size_t findLooseCloser(std::string_view text, std::size_t from, std::size_t to,
-                            std::string_view name, const Syntax& syntax, std::size_t& closerEnd) {
+                            std::string_view name, const Markers& syntax, std::size_t& closerEnd) {
   std::string wanted = loose(name);
   std::size_t limit = std::min(to, text.size());
   for (std::size_t at = text.find(syntax.closer, from); at != std::string_view::npos && at < limit;
        at = text.find(syntax.closer, at + 1)) {
     std::size_t nameBegin = at + syntax.closer.size();
     if (nameBegin >= limit) break;
-    std::size_t close = text.substr(0, limit).substr(nameBegin).substr(0, 70).find(syntax.close);
+    std::size_t close = text.substr(0, limit)
+                            .substr(nameBegin)
+                            .substr(0, reader::kMaxNameLength + 1)
+                            .find(syntax.close);
     if (close == std::string_view::npos) continue;
     close += nameBegin;
     if (loose(text.substr(nameBegin, close - nameBegin)) == wanted) {
@@ -45,18 +48,18 @@ std::size_t findLooseCloser(std::string_view text, std::size_t from, std::size_t
   return std::string_view::npos;
 }
 
-std::string tagText(const Context& c, const TagLayout& t, const Syntax& syntax) {
-  return std::string(syntax.start) + c.show(t.writtenName) + syntax.close;
+std::string tagText(const Context& c, const TagExtent& t, const Markers& syntax) {
+  return std::string(syntax.start) + c.show(writtenName(c.text, t, syntax)) + syntax.close;
 }
 
 enum class Unclosed { no, forgottenSlash, mismatch, missingCloser };
 
 // How tag `t` ran on to a later "/}", and where a near-miss closer stands.
-Unclosed classify(const Context& c, const TagLayout& t, const TagSpec* spec, const Syntax& syntax,
+Unclosed classify(const Context& c, const TagExtent& t, const TagSpec* spec, const Markers& syntax,
                   std::size_t& closerAt, std::size_t& closerEnd) {
-  if (!t.slashEnd || !t.closeFound) return Unclosed::no;
-  closerAt =
-      findLooseCloser(c.text, t.attributeEnd + 1, t.contentEnd, t.writtenName, syntax, closerEnd);
+  if (!t.slashEnd || !t.closeFound()) return Unclosed::no;
+  closerAt = findLooseCloser(c.text, t.attributeEnd + 1, t.contentEnd,
+                             writtenName(c.text, t, syntax), syntax, closerEnd);
   if (closerAt != std::string_view::npos) return Unclosed::mismatch;
   if (spec == nullptr || spec->kind == TagKind::single) return Unclosed::forgottenSlash;
   return Unclosed::missingCloser;
@@ -70,20 +73,20 @@ std::string bytes(std::size_t n) {
 // was classified as `wanted`.
 template <typename Report>
 void forEachUnclosed(const Context& c, Unclosed wanted, Report report) {
-  for (std::size_t k = 0; k < c.layouts.size(); ++k) {
-    const TagLayout& t = c.layouts[k];
+  for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
+    const TagExtent& t = c.read.tags[k];
     const TagSpec* spec = findTag(c.read.tags[k].name);
     // Where only DedeTemplate renders the tag, its own reader finds the end
     // (a name stops at '.', so {dede:array.x} ends at {/dede:array}).
     if (spec != nullptr && !readByTagParse(*spec, c.engines)) continue;
     std::size_t at = 0;
     std::size_t end = 0;
-    if (classify(c, t, spec, kDedeSyntax, at, end) == wanted) report(t, kDedeSyntax, at, end);
+    if (classify(c, t, spec, kDedeMarkers, at, end) == wanted) report(t, kDedeMarkers, at, end);
     if (spec == nullptr || spec->kind != TagKind::block || t.slashEnd) continue;
     for (const reader::FieldTag& f : c.read.tags[k].fields) {
-      TagLayout ft = layoutOf(c.text, f.start, f.end, kFieldSyntax);
-      if (classify(c, ft, nullptr, kFieldSyntax, at, end) == wanted) {
-        report(ft, kFieldSyntax, at, end);
+      const TagExtent& ft = f;
+      if (classify(c, ft, nullptr, kFieldMarkers, at, end) == wanted) {
+        report(ft, kFieldMarkers, at, end);
       }
     }
   }
@@ -100,19 +103,19 @@ void checkEmptyTagName(const Context& c) {
   }
   std::string rest = bytes(c.text.size() - at);
   std::string lines = bytes(countLineEnds(c.text, at, c.text.size()) + 1);
-  c.report(rules::emptyTagName, "", at, at + kDedeSyntax.start.size(), {rest, lines, bytes(tags)});
+  c.report(rules::emptyTagName, "", at, at + kDedeMarkers.start.size(), {rest, lines, bytes(tags)});
 }
 
 void checkNoEnd(const Context& c) {
   if (c.read.stopped != reader::StopReason::noEnd) return;
   std::size_t at = c.read.stopOffset;
-  std::string_view written = writtenNameAt(c.text, at, kDedeSyntax);
+  std::string_view written = writtenNameAt(c.text, at, (kDedeMarkers).start, kDedeMarkers);
   std::string name = c.show(written);
   std::string rest = bytes(c.text.size() - at);
   std::string position = bytes(c.base + at);
   std::size_t closerEnd = 0;
-  std::size_t closer = findLooseCloser(c.text, at, c.text.size(), written, kDedeSyntax, closerEnd);
-  std::size_t nameEnd = at + kDedeSyntax.start.size() + written.size();
+  std::size_t closer = findLooseCloser(c.text, at, c.text.size(), written, kDedeMarkers, closerEnd);
+  std::size_t nameEnd = at + kDedeMarkers.start.size() + written.size();
   if (closer == std::string_view::npos) {
     c.report(rules::noEnd, "", at, nameEnd, {name, position, rest});
     return;
@@ -121,7 +124,7 @@ void checkNoEnd(const Context& c) {
                         {name, position, rest, c.show(closer, closerEnd)});
   c.relate(f, closer, closerEnd, "这个结束标签的名字写法不同",
            "this closer spells the name otherwise");
-  std::string wanted = std::string(kDedeSyntax.closer) + std::string(written) + kDedeSyntax.close;
+  std::string wanted = std::string(kDedeMarkers.closer) + std::string(written) + kDedeMarkers.close;
   c.fix(f, true, "把结束标签写成 " + c.show(wanted), "write the closer as " + c.show(wanted),
         {{closer, closerEnd, wanted}});
 }
@@ -129,10 +132,10 @@ void checkNoEnd(const Context& c) {
 void checkForgottenSlash(const Context& c) {
   forEachUnclosed(
       c, Unclosed::forgottenSlash,
-      [&](const TagLayout& t, const Syntax& syntax, std::size_t, std::size_t) {
+      [&](const TagExtent& t, const Markers& syntax, std::size_t, std::size_t) {
         std::string n = bytes(t.contentEnd - t.attributeEnd - 1);
         std::string lines = bytes(countLineEnds(c.text, t.attributeEnd, t.contentEnd));
-        Finding& f = c.report(rules::forgottenSlash, "", t.start, openingEnd(t),
+        Finding& f = c.report(rules::forgottenSlash, "", t.start, t.openingEnd(),
                               {tagText(c, t, syntax), std::string(syntax.slashEnd), n, lines});
         c.relate(f, t.contentEnd, t.end, "CMS 在这里结束这个标签", "the CMS ends the tag here");
         c.fix(f, true, "在 " + std::string(1, syntax.close) + " 前加上 /",
@@ -144,12 +147,13 @@ void checkForgottenSlash(const Context& c) {
 void checkCloserMismatch(const Context& c) {
   forEachUnclosed(
       c, Unclosed::mismatch,
-      [&](const TagLayout& t, const Syntax& syntax, std::size_t at, std::size_t end) {
+      [&](const TagExtent& t, const Markers& syntax, std::size_t at, std::size_t end) {
         std::string n = bytes(t.contentEnd - t.attributeEnd - 1);
         Finding& f = c.report(rules::closerMismatch, "", at, end,
                               {c.show(at, end), tagText(c, t, syntax), n});
-        c.relate(f, t.start, openingEnd(t), "它要结束的标签", "the tag it was meant to close");
-        std::string wanted = std::string(syntax.closer) + std::string(t.writtenName) + syntax.close;
+        c.relate(f, t.start, t.openingEnd(), "它要结束的标签", "the tag it was meant to close");
+        std::string wanted =
+            std::string(syntax.closer) + std::string(writtenName(c.text, t, syntax)) + syntax.close;
         c.fix(f, true, "把结束标签写成 " + c.show(wanted), "write the closer as " + c.show(wanted),
               {{at, end, wanted}});
       });
@@ -158,11 +162,12 @@ void checkCloserMismatch(const Context& c) {
 void checkMissingCloser(const Context& c) {
   forEachUnclosed(
       c, Unclosed::missingCloser,
-      [&](const TagLayout& t, const Syntax& syntax, std::size_t, std::size_t) {
-        std::string closer = std::string(syntax.closer) + c.show(t.writtenName) + syntax.close;
+      [&](const TagExtent& t, const Markers& syntax, std::size_t, std::size_t) {
+        std::string closer =
+            std::string(syntax.closer) + c.show(writtenName(c.text, t, syntax)) + syntax.close;
         std::string n = bytes(t.contentEnd - t.attributeEnd - 1);
         std::string lines = bytes(countLineEnds(c.text, t.attributeEnd, t.contentEnd));
-        Finding& f = c.report(rules::missingCloser, "", t.start, openingEnd(t),
+        Finding& f = c.report(rules::missingCloser, "", t.start, t.openingEnd(),
                               {tagText(c, t, syntax), closer, n, lines});
         c.relate(f, t.contentEnd, t.end, "CMS 在这里结束这个标签", "the CMS ends the tag here");
       });

@@ -9,7 +9,7 @@ namespace tagwright::check {
 namespace {
 
 std::string tagText(const Context& c, std::size_t k) {
-  return "{dede:" + c.show(c.layouts[k].writtenName) + "}";
+  return "{dede:" + c.show(writtenName(c.text, c.read.tags[k], kDedeMarkers)) + "}";
 }
 
 struct PageWords {
@@ -38,8 +38,8 @@ void checkUnknownTag(const Context& c) {
     const std::string& name = c.read.tags[k].name;
     if (findTag(name) != nullptr) continue;
     std::string shown = c.show(name);
-    const std::size_t start = c.layouts[k].start;
-    const std::size_t end = openingEnd(c.layouts[k]);
+    const std::size_t start = c.read.tags[k].start;
+    const std::size_t end = c.read.tags[k].openingEnd();
     const bool templateEngine = (c.engines & kTemplateEngine) != 0;
     c.report(rules::unknownTag, templateEngine ? "plus" : "", start, end, {shown});
   }
@@ -52,7 +52,8 @@ void checkDisabledTag(const Context& c) {
     // Only where every engine of the page that renders the tag skips it.
     unsigned here = spec->engines & c.engines;
     if (here == 0 || (here & ~spec->disabledIn) != 0) continue;
-    c.report(rules::disabledTag, "", c.layouts[k].start, openingEnd(c.layouts[k]), {tagText(c, k)});
+    c.report(rules::disabledTag, "", c.read.tags[k].start, c.read.tags[k].openingEnd(),
+             {tagText(c, k)});
   }
 }
 
@@ -65,7 +66,7 @@ void checkWrongPage(const Context& c) {
     const TagSpec* spec = findTag(tag.name);
     if (spec == nullptr) continue;
     if ((spec->engines & engines) == 0) {
-      c.report(rules::wrongPage, "", c.layouts[k].start, openingEnd(c.layouts[k]),
+      c.report(rules::wrongPage, "", c.read.tags[k].start, c.read.tags[k].openingEnd(),
                {tagText(c, k),
                 {words.zh, words.en},
                 {enginesZh(spec->engines), enginesEn(spec->engines)}});
@@ -79,12 +80,11 @@ void checkWrongPage(const Context& c) {
       bool son = type == nullptr || type->empty() || *type == "son" || *type == "sun";
       bool noTypeId = typeId == nullptr || typeId->empty() || *typeId == "0";
       if (son && noTypeId) {
-        Finding& f = c.report(rules::wrongPage, "homeChannel", c.layouts[k].start,
-                              openingEnd(c.layouts[k]), {tagText(c, k)});
+        Finding& f = c.report(rules::wrongPage, "homeChannel", c.read.tags[k].start,
+                              c.read.tags[k].openingEnd(), {tagText(c, k)});
         if (type == nullptr) {
           c.fix(f, false, "加上 type='top'", "add type='top'",
-                {{c.layouts[k].attributeBegin + c.layouts[k].writtenName.size(),
-                  c.layouts[k].attributeBegin + c.layouts[k].writtenName.size(), " type='top'"}});
+                {{c.read.tags[k].nameEnd, c.read.tags[k].nameEnd, " type='top'"}});
         }
       }
     }

@@ -1,34 +1,27 @@
 #include "check/sites.h"
 
-#include <map>
-#include <string>
+#include <algorithm>
 
 #include "check/tag_table.h"
+#include "check/tag_text.h"
 
 namespace tagwright::check {
 namespace {
 
-bool isPhpBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\0' || c == '\x0B';
-}
-
-// Occurrences of the three markers in text[begin, end), in order.
-std::vector<Site> markersIn(std::string_view text, std::size_t begin, std::size_t end,
-                            bool fieldsOnly) {
+// Occurrences of the three markers in `text`, in order.
+std::vector<Site> markersIn(std::string_view text) {
   std::vector<Site> sites;
-  for (std::size_t i = begin; i < end; ++i) {
-    char c = text[i];
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     if (c != '{' && c != '[') continue;
-    std::string_view rest = text.substr(i, end - i);
+    const std::string_view rest = text.substr(i);
     Site s;
     s.offset = i;
-    if (c == '[' && rest.substr(0, 7) == "[field:") {
+    if (rest.substr(0, kFieldMarkers.start.size()) == kFieldMarkers.start) {
       s.marker = Marker::field;
-    } else if (fieldsOnly) {
-      continue;
-    } else if (rest.substr(0, 6) == "{dede:") {
+    } else if (rest.substr(0, kDedeMarkers.start.size()) == kDedeMarkers.start) {
       s.marker = Marker::open;
-    } else if (rest.substr(0, 7) == "{/dede:") {
+    } else if (rest.substr(0, kDedeMarkers.closer.size()) == kDedeMarkers.closer) {
       s.marker = Marker::closer;
     } else {
       continue;
@@ -38,121 +31,71 @@ std::vector<Site> markersIn(std::string_view text, std::size_t begin, std::size_
   return sites;
 }
 
-// Walks tag starts the way the reader does, for the starts it did not
-// register: where each such tag ends and why it was dropped.
-class UnreadWalker {
- public:
-  UnreadWalker(std::string_view text, const Syntax& syntax)
-      : text_(text),
-        syntax_(syntax),
-        slashEnds_(text, std::string(syntax.slashEnd)),
-        starts_(text, std::string(syntax.start)) {}
-
-  // Classifies the unregistered start at `at`; returns the end of its extent
-  // or npos when the reader stops there.
-  std::size_t step(Site& site) {
-    std::size_t at = site.offset;
-    std::string_view name = writtenNameAt(text_, at, syntax_);
-    std::size_t from = at + syntax_.start.size();
-    if (name.empty()) {
-      site.why = UnreadWhy::emptyName;
-      return std::string_view::npos;
-    }
-    std::string closer = std::string(syntax_.closer) + std::string(name) + syntax_.close;
-    auto it = closers_.find(closer);
-    if (it == closers_.end()) it = closers_.emplace(closer, NextFinder(text_, closer)).first;
-    std::size_t e1 = slashEnds_.next(from);
-    std::size_t e2 = starts_.next(from);
-    std::size_t e3 = it->second.next(from);
-    constexpr std::size_t npos = std::string_view::npos;
-    std::size_t endPos = npos;
-    std::size_t endLength = 0;
-    if (e3 == npos || (e1 != npos && e2 != npos && e1 < e2 && e1 < e3)) {
-      endPos = e1;
-      endLength = syntax_.slashEnd.size();
-    } else {
-      endPos = e3;
-      endLength = closer.size();
-    }
-    if (endPos == npos) {
-      site.why = UnreadWhy::noEnd;
-      return npos;
-    }
-    std::size_t attributeEnd = endPos;
-    for (std::size_t j = from; j < endPos; ++j) {
-      if (text_[j] == syntax_.close && text_[j - 1] != '\\') {
-        attributeEnd = j;
-        break;
-      }
-    }
-    AttributeText attributes = readAttributeText(text_, from, attributeEnd);
-    site.collapsedLength = attributes.collapsedLength;
-    if (attributes.collapsedLength > kMaxAttributeText) {
-      site.why = UnreadWhy::tooLong;
-    } else if (name.front() == '.') {
-      site.why = UnreadWhy::emptyName;
-    }
-    return endPos + endLength;
-  }
-
- private:
-  std::string_view text_;
-  const Syntax& syntax_;
-  NextFinder slashEnds_;
-  NextFinder starts_;
-  std::map<std::string, NextFinder> closers_;
-};
-
-bool readsFields(const reader::ReadTag& tag) {
-  const TagSpec* spec = findTag(tag.name);
-  return spec != nullptr && spec->kind == TagKind::block;
+// The dropped tag of `dropped` at or around `offset` (sorted by start, not
+// overlapping): `cursor` walks on and never back.
+const reader::DroppedTag* droppedAround(const std::vector<reader::DroppedTag>& dropped,
+                                        std::size_t& cursor, std::size_t offset) {
+  while (cursor < dropped.size() && dropped[cursor].end <= offset) ++cursor;
+  if (cursor < dropped.size() && dropped[cursor].start <= offset) return &dropped[cursor];
+  return nullptr;
 }
 
-// The [field:] reading of a block's inner text.
-void classifyFields(std::string_view text, const reader::ReadTag& tag, const TagLayout& layout,
-                    std::size_t tagIndex, std::vector<Site>& sites) {
+void placeUnread(Site& s, const reader::DroppedTag& d, std::string_view text,
+                 const Markers& markers) {
+  if (d.start != s.offset) {
+    s.place = Place::inUnread;
+    return;
+  }
+  s.place = Place::unread;
+  s.collapsedLength = d.preparedLength;
+  if (d.reason == reader::DropReason::tooLong) {
+    s.why = UnreadWhy::tooLong;
+  } else if (writtenName(text, d, markers).substr(0, 1) == ".") {
+    s.why = UnreadWhy::emptyName;
+  }
+}
+
+// A [field:] site in the inner text of block `k`, placed by the block's own
+// reading of its fields.
+void placeField(Site& s, std::string_view text, const reader::ReadResult& read, std::size_t k) {
+  const reader::ReadTag& tag = read.tags[k];
+  s.tag = k;
   std::size_t begin = 0;
   std::size_t end = 0;
-  trimmedInner(text, layout, begin, end);
-  std::vector<Site> found = markersIn(text, begin, end, true);
-  if (found.empty()) return;
-  UnreadWalker walker(text.substr(0, end), kFieldSyntax);
-  bool shortInner = end - begin <= kFieldSyntax.start.size() + 3;
-  bool stopped = false;
-  std::size_t field = 0;
-  std::size_t unreadUntil = 0;
-  for (Site& s : found) {
-    s.tag = tagIndex;
-    s.inFieldPass = true;
-    while (field < tag.fields.size() && tag.fields[field].end <= s.offset) ++field;
-    if (shortInner) {
-      s.place = Place::afterStop;
-      s.why = UnreadWhy::shortInner;
-    } else if (stopped) {
-      s.place = Place::afterStop;
-    } else if (field < tag.fields.size() && tag.fields[field].start == s.offset) {
-      s.place = Place::tagStart;
-    } else if (field < tag.fields.size() && tag.fields[field].start < s.offset) {
-      s.place = Place::inField;
-    } else if (s.offset < unreadUntil) {
-      s.place = Place::inUnread;
-    } else {
-      s.place = Place::unread;
-      std::size_t next = walker.step(s);
-      if (next == std::string_view::npos) {
-        s.place = Place::afterStop;
-        s.stopsHere = true;
-        stopped = true;
-      } else {
-        unreadUntil = next;
-      }
-    }
-    sites.push_back(s);
+  trimmedInner(tag, begin, end);
+  if (reader::tooShortToRead(text.substr(begin, end - begin), kFieldMarkers)) {
+    s.place = Place::afterStop;
+    s.why = UnreadWhy::shortInner;
+    return;
   }
+  if (tag.fieldsStopped != reader::StopReason::none && s.offset >= tag.fieldsStopOffset) {
+    s.place = Place::afterStop;
+    s.stopsHere = s.offset == tag.fieldsStopOffset;
+    s.why = tag.fieldsStopped == reader::StopReason::emptyName ? UnreadWhy::emptyName
+                                                               : UnreadWhy::noEnd;
+    return;
+  }
+  const auto field = std::upper_bound(
+      tag.fields.begin(), tag.fields.end(), s.offset,
+      [](std::size_t offset, const reader::FieldTag& f) { return offset < f.end; });
+  if (field != tag.fields.end() && field->start <= s.offset) {
+    s.place = field->start == s.offset ? Place::tagStart : Place::inField;
+    return;
+  }
+  const auto dropped = std::upper_bound(
+      read.droppedFields.begin(), read.droppedFields.end(), s.offset,
+      [](std::size_t offset, const reader::DroppedTag& d) { return offset < d.end; });
+  if (dropped != read.droppedFields.end() && dropped->start <= s.offset) {
+    placeUnread(s, *dropped, text, kFieldMarkers);
+    return;
+  }
+  // Every start the reading met is a field, a dropped one or its stop: this
+  // one lies inside a field's text.
+  s.place = Place::inField;
 }
 
-Place innerPlace(const reader::ReadTag& tag, const TagLayout& layout) {
-  if (layout.slashEnd && layout.closeFound) return Place::swallowed;
+Place innerPlace(const reader::ReadTag& tag) {
+  if (tag.slashEnd && tag.closeFound()) return Place::swallowed;
   const TagSpec* spec = findTag(tag.name);
   if (spec == nullptr) return Place::inOtherInner;
   if (spec->kind == TagKind::container) return Place::inContainer;
@@ -162,67 +105,44 @@ Place innerPlace(const reader::ReadTag& tag, const TagLayout& layout) {
 
 }  // namespace
 
-void trimmedInner(std::string_view text, const TagLayout& layout, std::size_t& begin,
-                  std::size_t& end) {
-  begin = layout.closeFound ? layout.attributeEnd + 1 : layout.contentEnd;
-  end = layout.contentEnd;
-  while (begin < end && isPhpBlank(text[begin])) ++begin;
-  while (end > begin && isPhpBlank(text[end - 1])) --end;
+void trimmedInner(const reader::ReadTag& tag, std::size_t& begin, std::size_t& end) {
+  const std::string_view trimmed = reader::phpTrim(tag.inner);
+  begin = tag.innerStart + static_cast<std::size_t>(trimmed.data() - tag.inner.data());
+  end = begin + trimmed.size();
+  if (tag.inner.empty()) begin = end = tag.innerStart;
 }
 
-std::vector<Site> findSites(std::string_view text, const reader::ReadResult& read,
-                            const std::vector<TagLayout>& layouts) {
-  std::vector<Site> found = markersIn(text, 0, text.size(), false);
-  // One site per marker (a block's fields are classified by its own reading
-  // instead of the loop below, one for one): sized once, not grown by doubling.
-  std::vector<Site> sites;
-  sites.reserve(found.size());
-  bool shortSource = text.size() <= kDedeSyntax.start.size() + 3;
-  bool stopped = read.stopped != reader::StopReason::none;
-  UnreadWalker walker(text, kDedeSyntax);
+std::vector<Site> findSites(std::string_view text, const reader::ReadResult& read) {
+  std::vector<Site> sites = markersIn(text);
+  const bool shortSource = reader::tooShortToRead(text, kDedeMarkers);
+  const bool stopped = read.stopped != reader::StopReason::none;
   std::size_t k = 0;
-  std::size_t unreadUntil = 0;
-  std::size_t fieldsDoneFor = std::string_view::npos;
-  for (Site& s : found) {
+  std::size_t dropped = 0;
+  for (Site& s : sites) {
     while (k < read.tags.size() && read.tags[k].end <= s.offset) ++k;
     if (shortSource) {
       s.place = Place::shortSource;
     } else if (k < read.tags.size() && read.tags[k].start <= s.offset) {
-      const TagLayout& t = layouts[k];
+      const reader::ReadTag& t = read.tags[k];
       s.tag = k;
       if (s.offset == t.start) {
         s.place = Place::tagStart;
       } else if (!t.slashEnd && s.offset == t.contentEnd) {
         s.place = Place::ownCloser;
-      } else if (s.offset < t.attributeEnd || !t.closeFound) {
+      } else if (s.offset < t.attributeEnd || !t.closeFound()) {
         s.place = Place::inAttributes;
       } else {
-        s.place = innerPlace(read.tags[k], t);
-        if (s.place == Place::inBlock && s.marker == Marker::field) {
-          // Fields in a block are classified by its own [field:] reading.
-          if (fieldsDoneFor != k && readsFields(read.tags[k])) {
-            classifyFields(text, read.tags[k], t, k, sites);
-            fieldsDoneFor = k;
-          }
-          continue;
-        }
+        s.place = innerPlace(t);
+        if (s.place == Place::inBlock && s.marker == Marker::field) placeField(s, text, read, k);
       }
     } else if (stopped && s.offset >= read.stopOffset) {
       s.place = Place::afterStop;
-    } else if (s.offset < unreadUntil) {
-      s.place = Place::inUnread;
-    } else if (s.marker == Marker::open) {
-      s.place = Place::unread;
-      std::size_t next = walker.step(s);
-      if (next == std::string_view::npos) {
-        s.place = Place::afterStop;
-      } else {
-        unreadUntil = next;
-      }
+    } else if (const reader::DroppedTag* d = droppedAround(read.dropped, dropped, s.offset)) {
+      placeUnread(s, *d, text, kDedeMarkers);
+      if (s.marker != Marker::open && s.place == Place::unread) s.place = Place::inUnread;
     } else {
       s.place = Place::outside;
     }
-    sites.push_back(s);
   }
   return sites;
 }

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "check/tag_layout.h"
 #include "reader/template_reader.h"
 
 namespace tagwright::check {
@@ -32,8 +31,8 @@ enum class Place {
 
 enum class UnreadWhy {
   unknown,
-  tooLong,     // collapsed attribute text over kMaxAttributeText
-  emptyName,   // empty name: the reading stops here
+  tooLong,     // prepared attribute text over the limit
+  emptyName,   // empty name: the reading stops here (or a name starting with '.')
   noEnd,       // neither closer nor "/}": the reading stops here
   shortInner,  // a block's inner text too short to be read for [field:]
 };
@@ -44,17 +43,16 @@ struct Site {
   Place place = Place::outside;
   std::size_t tag = 0;  // index in read.tags for places inside a tag
   UnreadWhy why = UnreadWhy::unknown;
-  std::size_t collapsedLength = 0;  // for unread tags: their attribute text
-  bool inFieldPass = false;         // classified by the [field:] reading of a block
+  std::size_t collapsedLength = 0;  // for unread tags: their prepared attribute text
   bool stopsHere = false;           // the (field) reading gave up at this site
 };
 
-// Sites of `text` (a template read as `read`, tags laid out as `layouts`).
-std::vector<Site> findSites(std::string_view text, const reader::ReadResult& read,
-                            const std::vector<TagLayout>& layouts);
+// Sites of `text` (a template read as `read`). Block tags' [field:] sites are
+// placed by the block's own reading.
+std::vector<Site> findSites(std::string_view text, const reader::ReadResult& read);
 
-// The inner text of tag `layout` as a block's library reads it (PHP trim()).
-void trimmedInner(std::string_view text, const TagLayout& layout, std::size_t& begin,
-                  std::size_t& end);
+// The inner text of `tag` as a block's library reads it (PHP trim()), as
+// offsets in the template.
+void trimmedInner(const reader::ReadTag& tag, std::size_t& begin, std::size_t& end);
 
 }  // namespace tagwright::check

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 namespace tagwright::reader {
 
@@ -82,24 +83,31 @@ void setTagName(std::string_view word, Table& table) {
   if (!name.empty()) table.set("name", std::string(name));
 }
 
+// One attribute as the grammar reads it, as offsets in the prepared text.
+struct Read {
+  std::size_t nameBegin;  // the name runs to nameEnd, untrimmed
+  std::size_t nameEnd;
+  bool hasEquals;  // false: a bare word at the end, stored as written
+  bool blankAfterEquals;
+  char quote;  // '\'', '"', ' ' (unquoted) or 0 (no value)
+  bool terminated;
+  std::size_t valueBegin;  // the value runs to valueEnd, untrimmed
+  std::size_t valueEnd;
+  std::size_t end;  // just after the closing quote or blank
+};
+
 // The attribute grammar over the prepared text `s` (not empty, at most the
-// limit long). A name or value is always one run of `s`, so runs are kept as
-// offsets and cut out once.
-void readTable(std::string_view s, ParsedAttributes& out) {
-  // Room for one attribute per '=' and the name after a dot: exact for most
-  // tags, and none at all for a bare [field:name/].
+// limit long): calls `take(const Read&)` for each attribute the table gets,
+// in order, and returns where the tag's name ends. A name or value is always
+// one run of `s`, so runs are kept as offsets.
+template <typename Take>
+std::size_t walkAttributes(std::string_view s, Take take) {
   const std::size_t space = s.find(' ');
-  const std::size_t dotted = s.substr(0, space).find('.') != std::string_view::npos ? 1 : 0;
-  Table table(out, static_cast<std::size_t>(std::count(s.begin(), s.end(), '=')) + dotted);
-  setTagName(s.substr(0, space), table);
-  if (space == std::string_view::npos) return;
+  if (space == std::string_view::npos) return s.size();
 
   enum class State { name, beforeValue, value } state = State::name;
   // The blank that ends the tag's name starts the first attribute's name.
-  std::size_t nameBegin = space;
-  std::size_t valueBegin = 0;
-  std::string name;
-  char quote = 0;
+  Read r{space, 0, false, false, 0, false, 0, 0, 0};
   std::size_t i = space;
   while (i < s.size()) {
     switch (state) {
@@ -109,7 +117,9 @@ void readTable(std::string_view s, ParsedAttributes& out) {
           i = s.size();
           break;
         }
-        name = asciiLower(phpTrim(s.substr(nameBegin, equals - nameBegin)));
+        r.nameEnd = equals;
+        r.hasEquals = true;
+        r.blankAfterEquals = false;
         state = State::beforeValue;
         i = equals + 1;
         break;
@@ -117,15 +127,16 @@ void readTable(std::string_view s, ParsedAttributes& out) {
       case State::beforeValue: {
         const char d = s[i];
         if (d == ' ') {
+          r.blankAfterEquals = true;
           ++i;
           break;
         }
         if (d == '"' || d == '\'') {
-          quote = d;
-          valueBegin = i + 1;
+          r.quote = d;
+          r.valueBegin = i + 1;
         } else {
-          quote = ' ';
-          valueBegin = i;
+          r.quote = ' ';
+          r.valueBegin = i;
         }
         state = State::value;
         ++i;
@@ -133,16 +144,18 @@ void readTable(std::string_view s, ParsedAttributes& out) {
       }
       case State::value: {
         // A backslash before the closing quote (or blank) keeps the value open.
-        const std::size_t close = s.find(quote, i);
+        const std::size_t close = s.find(r.quote, i);
         if (close == std::string_view::npos) {
           i = s.size();
           break;
         }
         i = close + 1;
         if (s[close - 1] == '\\') break;
-        table.set(std::move(name), std::string(phpTrim(s.substr(valueBegin, close - valueBegin))));
-        name.clear();
-        nameBegin = close + 1;
+        r.terminated = true;
+        r.valueEnd = close;
+        r.end = close + 1;
+        take(r);
+        r = Read{close + 1, 0, false, false, 0, false, 0, 0, 0};
         state = State::name;
         break;
       }
@@ -151,17 +164,46 @@ void readTable(std::string_view s, ParsedAttributes& out) {
   // What is still open at the end is kept when it has a name: a bare word
   // (no '=') as written, leading blank included, with an empty value; a name
   // with '=' and what value was read.
+  const auto named = [&s](const Read& open) {
+    return !phpTrim(s.substr(open.nameBegin, open.nameEnd - open.nameBegin)).empty();
+  };
   switch (state) {
     case State::name:
-      if (nameBegin < s.size()) table.set(std::string(s.substr(nameBegin)), std::string());
+      if (r.nameBegin < s.size()) {
+        r.nameEnd = r.valueBegin = r.valueEnd = r.end = s.size();
+        take(r);
+      }
       break;
     case State::beforeValue:
-      if (!name.empty()) table.set(std::move(name), std::string());
+      r.valueBegin = r.valueEnd = r.end = s.size();
+      if (named(r)) take(r);
       break;
     case State::value:
-      if (!name.empty()) table.set(std::move(name), std::string(phpTrim(s.substr(valueBegin))));
+      r.valueEnd = r.end = s.size();
+      if (named(r)) take(r);
       break;
   }
+  return space;
+}
+
+// The name and value the table stores for `r`.
+std::string storedName(std::string_view s, const Read& r) {
+  const std::string_view name = s.substr(r.nameBegin, r.nameEnd - r.nameBegin);
+  return r.hasEquals ? asciiLower(phpTrim(name)) : std::string(name);
+}
+
+std::string storedValue(std::string_view s, const Read& r) {
+  return std::string(phpTrim(s.substr(r.valueBegin, r.valueEnd - r.valueBegin)));
+}
+
+void readTable(std::string_view s, ParsedAttributes& out) {
+  // Room for one attribute per '=' and the name after a dot: exact for most
+  // tags, and none at all for a bare [field:name/].
+  const std::size_t space = s.find(' ');
+  const std::size_t dotted = s.substr(0, space).find('.') != std::string_view::npos ? 1 : 0;
+  Table table(out, static_cast<std::size_t>(std::count(s.begin(), s.end(), '=')) + dotted);
+  setTagName(s.substr(0, space), table);
+  walkAttributes(s, [&](const Read& r) { table.set(storedName(s, r), storedValue(s, r)); });
 }
 
 }  // namespace
@@ -174,33 +216,56 @@ std::string_view phpTrim(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
-void prepareAttributeText(std::string_view raw, std::string& out) {
+namespace {
+
+// The prepared text of `raw`, and with `offsets` the offset in `raw` of each
+// of its bytes (a collapsed run of blanks: its first blank; `]` of `\]`: the
+// `]`), one more for its end.
+void prepare(std::string_view raw, std::string& out, std::vector<std::size_t>* offsets) {
   out.clear();
   out.reserve(raw.size());
+  if (offsets != nullptr) offsets->clear();
   // Runs without blanks are copied whole; each run of blanks becomes one.
   std::size_t i = 0;
   while (i < raw.size()) {
     std::size_t run = i;
     while (run < raw.size() && !isCollapsedBlank(raw[run])) ++run;
     out.append(raw.data() + i, run - i);
+    if (offsets != nullptr) {
+      for (std::size_t k = i; k < run; ++k) offsets->push_back(k);
+    }
     if (run == raw.size()) break;
     out += ' ';
+    if (offsets != nullptr) offsets->push_back(run);
     i = run + 1;
     while (i < raw.size() && isCollapsedBlank(raw[i])) ++i;
   }
+  if (offsets != nullptr) offsets->push_back(raw.size());
   const std::string_view trimmed = phpTrim(out);
   const std::size_t begin = static_cast<std::size_t>(trimmed.data() - out.data());
   const std::size_t end = begin + trimmed.size();
   if (begin == 0 && out.find("\\]") == std::string::npos) {
     out.resize(end);
+    if (offsets != nullptr) offsets->resize(end + 1);
     return;
   }
   std::size_t kept = 0;
   for (std::size_t k = begin; k < end; ++k) {
     if (out[k] == '\\' && k + 1 < end && out[k + 1] == ']') continue;
+    if (offsets != nullptr) (*offsets)[kept] = (*offsets)[k];
     out[kept++] = out[k];
   }
+  if (offsets != nullptr) {
+    (*offsets)[kept] = (*offsets)[end];
+    offsets->resize(kept + 1);
+  }
   out.resize(kept);
+}
+
+}  // namespace
+
+void prepareAttributeText(std::string_view raw, std::string& out) {
+  prepare(raw, out, nullptr);
 }
 
 std::string prepareAttributeText(std::string_view raw) {
@@ -220,6 +285,44 @@ ParsedAttributes parseAttributeText(std::string_view raw, std::string& scratch) 
 ParsedAttributes parseAttributeText(std::string_view raw) {
   std::string scratch;
   return parseAttributeText(raw, scratch);
+}
+
+std::size_t preparedLength(std::string_view raw) {
+  std::string prepared;
+  prepare(raw, prepared, nullptr);
+  return prepared.size();
+}
+
+std::vector<AttributeToken> readAttributeTokens(std::string_view raw, std::size_t base) {
+  std::vector<AttributeToken> tokens;
+  std::string s;
+  std::vector<std::size_t> offsets;
+  prepare(raw, s, &offsets);
+  if (s.empty() || s.size() > kMaxAttributeText) return tokens;
+  const auto at = [&](std::size_t k) { return base + offsets[k]; };
+  walkAttributes(s, [&](const Read& r) {
+    AttributeToken t;
+    t.name = storedName(s, r);
+    t.value = storedValue(s, r);
+    // The name's range without the blanks around it.
+    std::size_t nameBegin = r.nameBegin;
+    std::size_t nameEnd = r.nameEnd;
+    while (nameBegin < nameEnd && isTrimmed(s[nameBegin])) ++nameBegin;
+    while (nameEnd > nameBegin && isTrimmed(s[nameEnd - 1])) --nameEnd;
+    t.nameStart = at(nameBegin);
+    t.nameEnd = nameEnd > nameBegin ? at(nameEnd - 1) + 1 : t.nameStart;
+    std::size_t valueEnd = r.valueEnd;
+    while (valueEnd > r.valueBegin && isTrimmed(s[valueEnd - 1])) --valueEnd;
+    t.valueStart = at(r.valueBegin);
+    t.valueEnd = valueEnd > r.valueBegin ? at(valueEnd - 1) + 1 : t.valueStart;
+    t.end = r.end > 0 && r.end <= s.size() && r.terminated ? at(r.end - 1) + 1 : t.valueEnd;
+    t.quote = r.hasEquals ? r.quote : 0;
+    t.hasEquals = r.hasEquals;
+    t.blankAfterEquals = r.blankAfterEquals;
+    t.terminated = r.terminated;
+    tokens.push_back(std::move(t));
+  });
+  return tokens;
 }
 
 }  // namespace tagwright::reader

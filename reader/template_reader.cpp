@@ -12,14 +12,21 @@ namespace tagwright::reader {
 namespace {
 
 // One tag as read at either level, with offsets in the text read.
-struct LevelTag {
+struct LevelTag : TagExtent {
   std::string name;
   Attributes attributes;
   std::string_view inner;
-  std::size_t start = 0;
-  std::size_t end = 0;
   std::size_t innerStart = 0;
 };
+
+// Moves the offsets of `extent` by `base`.
+void shift(TagExtent& extent, std::size_t base) {
+  extent.start += base;
+  extent.end += base;
+  extent.nameEnd += base;
+  extent.attributeEnd += base;
+  extent.contentEnd += base;
+}
 
 // Where a level's reading gave up.
 struct Stop {
@@ -35,13 +42,13 @@ bool endsName(char c, char close) {
 // The CMS's loop over a text: find the next start marker, read the name,
 // choose the end, split attribute text from inner text, register the tag when
 // its attribute table names it; go on after the tag's end. Each registered
-// tag is handed to `take` in order.
-template <typename Take>
-Stop readLevel(std::string_view text, const Markers& markers, Take take) {
+// tag is handed to `take` in order, each tag stepped over to `drop`.
+template <typename Take, typename Drop>
+Stop readLevel(std::string_view text, const Markers& markers, Take take, Drop drop) {
   Stop stop;
   const std::size_t size = text.size();
   const std::size_t startLength = markers.start.size();
-  if (size <= startLength + kShortSourceSlack) return stop;
+  if (tooShortToRead(text, markers)) return stop;
 
   ForwardSearch starts(text, markers.start, 0);
   ForwardSearch slashEnds(text, markers.slashEnd, 1);
@@ -55,9 +62,7 @@ Stop readLevel(std::string_view text, const Markers& markers, Take take) {
     if (start == kNotFound) break;
 
     const std::size_t nameStart = start + startLength;
-    std::size_t nameEnd = nameStart;
-    const std::size_t nameLimit = std::min(size, nameStart + kMaxNameLength);
-    while (nameEnd < nameLimit && !endsName(text[nameEnd], markers.close)) ++nameEnd;
+    const std::size_t nameEnd = readNameEnd(text, nameStart, markers);
     const std::string_view name = text.substr(nameStart, nameEnd - nameStart);
     if (name.empty()) {
       stop = {StopReason::emptyName, start};
@@ -105,13 +110,27 @@ Stop readLevel(std::string_view text, const Markers& markers, Take take) {
     }
     ParsedAttributes parsed =
         parseAttributeText(text.substr(nameStart, close - nameStart), scratch);
-    if (parsed.tagName.empty()) continue;
+    TagExtent extent;
+    extent.start = start;
+    extent.end = end;
+    extent.nameEnd = nameEnd;
+    extent.attributeEnd = close;
+    extent.contentEnd = endPos;
+    extent.slashEnd = slashWins;
+    if (parsed.tagName.empty()) {
+      DroppedTag dropped;
+      static_cast<TagExtent&>(dropped) = extent;
+      dropped.preparedLength = scratch.size();
+      dropped.reason =
+          scratch.size() > kMaxAttributeText ? DropReason::tooLong : DropReason::noName;
+      drop(std::move(dropped));
+      continue;
+    }
 
     LevelTag tag;
+    static_cast<TagExtent&>(tag) = extent;
     tag.name = std::move(parsed.tagName);
     tag.attributes = std::move(parsed.attributes);
-    tag.start = start;
-    tag.end = end;
     if (close < endPos) {
       tag.innerStart = close + 1;
       tag.inner = text.substr(close + 1, endPos - close - 1);
@@ -131,22 +150,31 @@ std::size_t expectedTags(std::string_view text, const Markers& markers) {
 }
 
 // The [field:] tags a block reads: its inner text trimmed as PHP does, read
-// with the field markers. Offsets are moved into the whole template.
-void readFields(std::string_view inner, ReadTag& tag) {
+// with the field markers. Offsets are moved into the whole template; the
+// fields it steps over go to `dropped`, with `block` the block's index.
+void readFields(std::string_view inner, ReadTag& tag, std::size_t block,
+                std::vector<DroppedTag>& dropped) {
   if (inner.empty()) return;
   const std::string_view trimmed = phpTrim(inner);
   const std::size_t base = tag.innerStart + static_cast<std::size_t>(trimmed.data() - inner.data());
-  if (trimmed.size() <= kFieldMarkers.start.size() + kShortSourceSlack) return;
+  if (tooShortToRead(trimmed, kFieldMarkers)) return;
   tag.fields.reserve(expectedTags(trimmed, kFieldMarkers));
-  const Stop stop = readLevel(trimmed, kFieldMarkers, [&tag, base](LevelTag&& field) {
-    FieldTag out;
-    out.name = std::move(field.name);
-    out.attributes = std::move(field.attributes);
-    out.inner = field.inner;
-    out.start = base + field.start;
-    out.end = base + field.end;
-    tag.fields.push_back(std::move(out));
-  });
+  const Stop stop = readLevel(
+      trimmed, kFieldMarkers,
+      [&tag, base](LevelTag&& field) {
+        FieldTag out;
+        static_cast<TagExtent&>(out) = field;
+        shift(out, base);
+        out.name = std::move(field.name);
+        out.attributes = std::move(field.attributes);
+        out.inner = field.inner;
+        tag.fields.push_back(std::move(out));
+      },
+      [&dropped, base, block](DroppedTag&& field) {
+        shift(field, base);
+        field.block = block;
+        dropped.push_back(std::move(field));
+      });
   tag.fieldsStopped = stop.reason;
   if (stop.reason != StopReason::none) tag.fieldsStopOffset = base + stop.offset;
 }
@@ -160,20 +188,25 @@ void readTemplate(std::string_view source, ReadResult& result) {
   std::vector<ReadTag>& tags = result.tags;
   tags.reserve(expectedTags(source, kDedeMarkers));
   std::size_t used = 0;
-  const Stop stop = readLevel(source, kDedeMarkers, [&tags, &used](LevelTag&& read) {
-    if (used == tags.size()) tags.emplace_back();
-    ReadTag& tag = tags[used++];
-    tag.name = std::move(read.name);
-    tag.attributes = std::move(read.attributes);
-    tag.inner = read.inner;
-    tag.fields.clear();
-    tag.start = read.start;
-    tag.end = read.end;
-    tag.innerStart = read.innerStart;
-    tag.fieldsStopped = StopReason::none;
-    tag.fieldsStopOffset = 0;
-    readFields(read.inner, tag);
-  });
+  result.dropped.clear();
+  result.droppedFields.clear();
+  const Stop stop = readLevel(
+      source, kDedeMarkers,
+      [&tags, &used, &result](LevelTag&& read) {
+        if (used == tags.size()) tags.emplace_back();
+        const std::size_t index = used++;
+        ReadTag& tag = tags[index];
+        static_cast<TagExtent&>(tag) = read;
+        tag.name = std::move(read.name);
+        tag.attributes = std::move(read.attributes);
+        tag.inner = read.inner;
+        tag.fields.clear();
+        tag.innerStart = read.innerStart;
+        tag.fieldsStopped = StopReason::none;
+        tag.fieldsStopOffset = 0;
+        readFields(read.inner, tag, index, result.droppedFields);
+      },
+      [&result](DroppedTag&& dropped) { result.dropped.push_back(std::move(dropped)); });
   tags.erase(tags.begin() + static_cast<std::ptrdiff_t>(used), tags.end());
   result.stopped = stop.reason;
   result.stopOffset = stop.offset;
@@ -183,6 +216,17 @@ ReadResult readTemplate(std::string_view source) {
   ReadResult result;
   readTemplate(source, result);
   return result;
+}
+
+std::size_t readNameEnd(std::string_view text, std::size_t nameStart, const Markers& markers) {
+  std::size_t nameEnd = std::min(nameStart, text.size());
+  const std::size_t nameLimit = std::min(text.size(), nameStart + kMaxNameLength);
+  while (nameEnd < nameLimit && !endsName(text[nameEnd], markers.close)) ++nameEnd;
+  return nameEnd;
+}
+
+bool tooShortToRead(std::string_view text, const Markers& markers) {
+  return text.size() <= markers.start.size() + kShortSourceSlack;
 }
 
 const std::string* findAttribute(const Attributes& attributes, std::string_view name) {

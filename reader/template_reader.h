@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "reader/markers.h"
+
 namespace tagwright::reader {
 
 // One attribute as the CMS stores it: the name lower-cased, the value as read.
@@ -31,24 +33,34 @@ enum class StopReason {
   noEnd,      // neither a closer nor a /} follows: the CMS prints its one error
 };
 
+// Where the parts of a tag stand, as byte offsets in the whole template.
+struct TagExtent {
+  std::size_t start = 0;  // the start marker; `end` exclusive, as the CMS records them
+  std::size_t end = 0;
+  std::size_t nameEnd = 0;  // the name as written runs from the marker's end to here
+  // The close ('}' or ']') that ends the attribute text, or contentEnd when
+  // there is none before it (the attribute text then runs to contentEnd).
+  std::size_t attributeEnd = 0;
+  std::size_t contentEnd = 0;  // where the "/}" or the closer starts
+  bool slashEnd = false;       // ended by "/}" (or "/]") rather than by its closer
+
+  bool closeFound() const { return attributeEnd < contentEnd; }
+  // Just after the attribute text's close, or the end: the opening text.
+  std::size_t openingEnd() const { return closeFound() ? attributeEnd + 1 : end; }
+};
+
 // A [field:...] tag read from a block's inner text.
-struct FieldTag {
+struct FieldTag : TagExtent {
   std::string name;
   Attributes attributes;
   std::string_view inner;  // a view into the template's bytes
-  // Byte offsets in the whole template, `end` exclusive.
-  std::size_t start = 0;
-  std::size_t end = 0;
 };
 
-struct ReadTag {
+struct ReadTag : TagExtent {
   std::string name;  // lower case; {dede:field.title/} is "field" with name=title
   Attributes attributes;
   std::string_view inner;  // into the template's bytes; empty for a tag closed by /}
   std::vector<FieldTag> fields;
-  // Byte offsets in the template, `end` exclusive, as the CMS records them.
-  std::size_t start = 0;
-  std::size_t end = 0;
   // Where the inner text starts in the template: after the `}` that ends the
   // attribute text, or == end when there is no such `}` (e.g. {dede:x/}).
   std::size_t innerStart = 0;
@@ -58,11 +70,36 @@ struct ReadTag {
   std::size_t fieldsStopOffset = 0;
 };
 
+// Why the reader stepped over a tag without registering it.
+enum class DropReason {
+  tooLong,  // its prepared attribute text is longer than kMaxAttributeText
+  noName,   // its attribute table names no tag (a name starting with '.', ...)
+};
+
+// A tag the reader stepped over: it stays raw text. The reader goes on after
+// its `end`.
+struct DroppedTag : TagExtent {
+  DropReason reason = DropReason::noName;
+  std::size_t preparedLength = 0;  // of its attribute text
+  std::size_t block = 0;           // for a dropped [field:]: the index of its block in tags
+};
+
 struct ReadResult {
   std::vector<ReadTag> tags;  // in the order the CMS registers them
   StopReason stopped = StopReason::none;
-  std::size_t stopOffset = 0;  // where the reader gave up (when stopped)
+  std::size_t stopOffset = 0;             // where the reader gave up (when stopped)
+  std::vector<DroppedTag> dropped;        // {dede:} tags stepped over, in order
+  std::vector<DroppedTag> droppedFields;  // [field:] tags of blocks stepped over, in order
 };
+
+// Where the name of a tag ends when it starts at `nameStart` (just after the
+// start marker): at '/', a blank, tab, CR, LF or the close, after at most
+// kMaxNameLength bytes.
+std::size_t readNameEnd(std::string_view text, std::size_t nameStart, const Markers& markers);
+
+// True when the reader never looks at `text` for tags of `markers`: it is at
+// most the marker and kShortSourceSlack bytes long.
+bool tooShortToRead(std::string_view text, const Markers& markers);
 
 // Reads `source` as DedeCMS's template reader does. The result's views point
 // into `source`, which must outlive it.

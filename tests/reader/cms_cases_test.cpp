@@ -2,6 +2,7 @@
 // registers in it, recorded by running the CMS) read by the model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -9,6 +10,8 @@
 #include <string_view>
 
 #include "charset/charset.h"
+#include "reader/attribute_text.h"
+#include "reader/markers.h"
 #include "reader/template_reader.h"
 
 namespace tagwright::reader {
@@ -78,6 +81,79 @@ TEST(CmsCases, EveryCaseReadsAsTheCmsReadsIt) {
     const ReadResult result = readTemplate(source);
     EXPECT_EQ(asCaseJson(result, charset).dump(1), item.at("tags").dump(1));
     EXPECT_EQ(result.stopped == StopReason::noEnd, item.at("error_echo").get<bool>());
+  }
+}
+
+// The table the attribute tokens of `tag` make (the last of a name wins),
+// and the bytes each token's ranges cover, checked against the text.
+Attributes tableOfTokens(const std::string& source, const TagExtent& tag, const Markers& markers) {
+  const std::size_t begin = tag.start + markers.start.size();
+  Attributes table;
+  for (const AttributeToken& token : readAttributeTokens(
+           std::string_view(source).substr(begin, tag.attributeEnd - begin), begin)) {
+    EXPECT_LE(begin, token.nameStart);
+    EXPECT_LE(token.nameStart, token.nameEnd);
+    EXPECT_LE(token.valueStart, token.valueEnd);
+    EXPECT_LE(token.valueEnd, token.end);
+    EXPECT_LE(token.end, tag.attributeEnd);
+    // A quoted value ends at its quote.
+    if (token.terminated && (token.quote == '\'' || token.quote == '"')) {
+      EXPECT_EQ(source[token.end - 1], token.quote);
+    }
+    Attribute* same = nullptr;
+    for (Attribute& a : table) same = a.name == token.name ? &a : same;
+    if (token.name == "tagname") continue;
+    if (same != nullptr) {
+      same->value = token.value;
+    } else {
+      table.push_back({token.name, token.value});
+    }
+  }
+  return table;
+}
+
+// The table as sorted "[name=value]" items; `dotted`: the tag's written name
+// holds a dot, whose `name` entry no token gives unless one is written.
+std::string dump(Attributes attributes, const Attributes& tokens, bool dotted) {
+  const auto named = [](const Attributes& table) {
+    for (const Attribute& a : table) {
+      if (a.name == "name") return true;
+    }
+    return false;
+  };
+  if (dotted && !named(tokens)) {
+    for (std::size_t i = 0; i < attributes.size(); ++i) {
+      if (attributes[i].name == "name") attributes.erase(attributes.begin() + i);
+    }
+  }
+  std::sort(attributes.begin(), attributes.end(),
+            [](const Attribute& x, const Attribute& y) { return x.name < y.name; });
+  std::string out;
+  for (const Attribute& a : attributes) out += "[" + a.name + "=" + a.value + "]";
+  return out;
+}
+
+// One grammar: the tokens the checker reads carry exactly the table the
+// reader registers (the `name` of a dotted name aside, which the written name
+// gives).
+TEST(CmsCases, AttributeTokensGiveTheTableOfEveryTag) {
+  const Json cases = loadCases().at("cases");
+  for (const Json& item : cases) {
+    SCOPED_TRACE(item.at("label").get<std::string>());
+    const std::string source = decodeBase64(item.at("input_base64"));
+    const ReadResult result = readTemplate(source);
+    const auto check = [&source](const TagExtent& tag, const Attributes& table,
+                                 const Markers& markers) {
+      const std::size_t begin = tag.start + markers.start.size();
+      const bool dotted = source.substr(begin, tag.nameEnd - begin).find('.') != std::string::npos;
+      const Attributes tokens = tableOfTokens(source, tag, markers);
+      EXPECT_EQ(dump(tokens, tokens, false), dump(table, tokens, dotted))
+          << source.substr(tag.start, tag.end - tag.start);
+    };
+    for (const ReadTag& tag : result.tags) {
+      check(tag, tag.attributes, kDedeMarkers);
+      for (const FieldTag& field : tag.fields) check(field, field.attributes, kFieldMarkers);
+    }
   }
 }
 
