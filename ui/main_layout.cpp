@@ -98,7 +98,7 @@ constexpr ControlDef kControls[] = {
     label(kBox3, "标签11", 293, 121, 50, 16, "内容频道"),
     comboBox(kBox3, Role::arcChannelCombo, 349, 120, 72, 20, kArcChannelItems, "全部"),
     label(kBox3, "标签12", 448, 121, 50, 16, "列表方式"),
-    comboBox(kBox3, Role::arcOrderCombo, 504, 120, 72, 20, kArcOrderItems, "发布时间"),
+    comboBox(kBox3, Role::arcOrderCombo, 504, 120, 82, 20, kArcOrderItems, "发布时间"),
     label(kBox3, "标签13", 13, 163, 40, 16, "栏目ID"),
     optionField(kBox3, Role::arcTitleLenEdit, 58, 162, 40, 20, start_text::kArcTitleLen),
     label(kBox3, "标签14", 123, 163, 47, 16, "调用条数"),

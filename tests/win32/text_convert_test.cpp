@@ -15,12 +15,43 @@ TEST(TextConvert, CodePage936BothWays) {
       {"", L""},
       {"\xB8\xB4\xD6\xC6", L"\u590D\u5236"},  // 复制
       {"a\r\nb", L"a\r\nb"},
-      {"\x80", L"\u20AC"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(toWide(c.gbk), c.wide);
-    EXPECT_EQ(toGbk(c.wide), c.gbk);
+    bool exact = false;
+    EXPECT_EQ(toGbk(c.wide, exact), c.gbk);
+    EXPECT_TRUE(exact);
   }
+  EXPECT_EQ(toWide("\x80"), L"\u20AC");
+}
+
+TEST(TextConvert, CharactersGbkLacksBecomeNumericReferences) {
+  struct Case {
+    std::wstring wide;
+    Text gbk;
+  };
+  const Case cases[] = {
+      {L"\U0001F600", "&#128512;"},
+      {L"\u8868\U0001F600\u548C\U00020BB7", "\xB1\xED&#128512;\xBA\xCD&#134071;"},  // 表😀和𠮷
+      {L"\u20AC5", "&#8364;5"},  // not the byte 0x80, which would swallow the 5
+      {L"\u0151", "&#337;"},     // no best-fit 'o'
+      {L"a?b", "a?b"},           // a question mark typed stays one
+      {L"&#128512;", "&#128512;"},
+      {std::wstring(1, wchar_t(0xD83D)) + L"x", "&#65533;x"},  // a lone surrogate
+      {L"x" + std::wstring(1, wchar_t(0xDE00)), "x&#65533;"},
+  };
+  for (const Case& c : cases) {
+    bool exact = true;
+    EXPECT_EQ(toGbk(c.wide, exact), c.gbk);
+    EXPECT_EQ(exact, c.wide == L"a?b" || c.wide == L"&#128512;");
+  }
+  // A long text with one such character in the middle keeps every other one.
+  std::wstring big(300000, L'\u590D');
+  big[150001] = 0xD83D;
+  big.insert(150002, 1, wchar_t(0xDE00));
+  const Text converted = toGbk(big);
+  EXPECT_EQ(converted.size(), 2 * (big.size() - 2) + 9);
+  EXPECT_EQ(converted.substr(2 * 150001, 9), "&#128512;");
 }
 
 TEST(TextConvert, MalformedGbkBecomesQuestionMarksWithoutReadingPastTheEnd) {
@@ -28,10 +59,6 @@ TEST(TextConvert, MalformedGbkBecomesQuestionMarksWithoutReadingPastTheEnd) {
   const Text lone("ab\xB8", 3);
   EXPECT_EQ(toWide(lone), L"ab?");
   EXPECT_EQ(toWide(Text("\xB8\x05z", 3)).back(), L'z');
-  // Characters that GBK lacks come back as '?'.
-  const Text replaced = toGbk(L"\U0001F600x");
-  EXPECT_EQ(replaced.front(), '?');
-  EXPECT_EQ(replaced.back(), 'x');
 }
 
 TEST(TextConvert, CutNeverSplitsATwoByteCharacter) {

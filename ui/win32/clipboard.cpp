@@ -59,14 +59,13 @@ class GlobalBlock {
 
 }  // namespace
 
-bool putTextOnClipboard(HWND owner, const Text& text) {
+bool putTextOnClipboard(HWND owner, const Text& text, const std::wstring& wide) {
   OpenClipboardScope clipboard(owner);
   if (!clipboard.isOpen()) return false;
   if (!EmptyClipboard()) return false;
 
   // The GBK bytes with their terminating zero byte (c_str provides it).
   GlobalBlock ansi(text.c_str(), text.size() + 1);
-  const std::wstring wide = toWide(text);
   GlobalBlock unicode(wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
   if (!ansi.valid() || !unicode.valid()) return false;
 

@@ -4,13 +4,16 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "core/text.h"
 
 namespace tagwright::win32 {
 
-// Empties the clipboard and puts `text` in both formats. False when the
-// clipboard cannot be opened (it is left as it was) or memory runs out (it is
-// left empty). `owner` becomes the clipboard owner.
-bool putTextOnClipboard(HWND owner, const Text& text);
+// Empties the clipboard and puts `text` as CF_TEXT and `wide` as
+// CF_UNICODETEXT. False when the clipboard cannot be opened (it is left as it
+// was) or memory runs out (it is left empty). `owner` becomes the clipboard
+// owner.
+bool putTextOnClipboard(HWND owner, const Text& text, const std::wstring& wide);
 
 }  // namespace tagwright::win32

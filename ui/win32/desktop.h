@@ -56,6 +56,8 @@ class Win32Desktop final : public WindowServices {
   // arrows move within a radio group, selecting; Ctrl+Tab, Ctrl+Shift+Tab,
   // Ctrl+PgDn and Ctrl+PgUp switch pages. True when the message has been
   // dealt with.
+  // Alt let go after another key was pressed with it (Alt+Down on a list)
+  // is dropped, so it never arms the menu bar.
   bool preTranslateMessage(const MSG& message);
 
   bool anyWindowOpen() const;
@@ -139,6 +141,17 @@ class Win32Desktop final : public WindowServices {
   bool moveInRadioGroup(TopWindow& window, HWND from, int step);
   void focusFirstControl(TopWindow& window);
   void onActivate(TopWindow& window, bool active);
+  // The focus goes back where it was, as a dialog box's does (WM_SETFOCUS
+  // on the window itself, after a restore from the taskbar).
+  void restoreFocus(TopWindow& window);
+  // Notes the focused control of the window that holds it, after each
+  // message the loop dispatches: minimising takes the focus away before
+  // the deactivation, which would then have nothing to remember.
+  void rememberFocus();
+  bool filterAltRelease(const MSG& message);
+  // The window a message box or the end of CopyrightWindow gives the
+  // activation back to: MainWindow when it is shown and not minimised.
+  HWND activationTarget() const;
   // Shows page `page` of the window's tab control, painted once, complete.
   void showPage(TopWindow& window, int page);
   void runMenuCommand(UINT id);
@@ -181,6 +194,12 @@ class Win32Desktop final : public WindowServices {
   bool building_ = false;          // no control events while a window is built
   bool popupOpen_ = false;         // inside popupMenu's menu loop
   int suppressNotifications_ = 0;  // inside writeText's own WM_SETTEXT
+  bool altAlone_ = false;          // Alt is down and no other key came with it
+  // The last text readText gave with references for characters GBK lacks,
+  // and the box's own text it came from: a copy of that text puts the
+  // latter on CF_UNICODETEXT.
+  Text referencedText_;
+  std::wstring referencedWide_;
 };
 
 }  // namespace tagwright::win32

@@ -95,7 +95,44 @@ void Win32Desktop::focusFirstControl(TopWindow& window) {
   if (first != nullptr) SetFocus(first);
 }
 
+bool Win32Desktop::filterAltRelease(const MSG& message) {
+  const bool altKey =
+      message.wParam == VK_MENU || message.wParam == VK_LMENU || message.wParam == VK_RMENU;
+  switch (message.message) {
+    case WM_SYSKEYDOWN:
+    case WM_KEYDOWN:
+      // Alt pressed on its own arms the menu bar when it is let go; any other
+      // key pressed with it (Alt+Down on a list) disarms it. The system's
+      // own rule forgets the other key when its release comes first.
+      if (altKey) {
+        if ((message.lParam & (1 << 30)) == 0) altAlone_ = true;
+      } else {
+        altAlone_ = false;
+      }
+      return false;
+    case WM_SYSKEYUP:
+    case WM_KEYUP:
+      if (!altKey) return false;
+      if (altAlone_) {
+        altAlone_ = false;
+        return false;
+      }
+      // Alt let go after it served another key: not for the menu bar.
+      return topOf(GetAncestor(message.hwnd, GA_ROOT)) != nullptr;
+    default:
+      return false;
+  }
+}
+
+void Win32Desktop::rememberFocus() {
+  HWND focus = GetFocus();
+  if (focus == nullptr) return;
+  TopWindow* window = topOf(GetAncestor(focus, GA_ROOT));
+  if (window != nullptr && focus != window->hwnd) window->lastFocus = focus;
+}
+
 bool Win32Desktop::preTranslateMessage(const MSG& message) {
+  if (filterAltRelease(message)) return true;
   if (message.message != WM_KEYDOWN) return false;
   HWND root = GetAncestor(message.hwnd, GA_ROOT);
   TopWindow* window = topOf(root);
@@ -142,6 +179,7 @@ void Win32Desktop::runMessageLoop() {
     if (preTranslateMessage(message) || translateWebViewMessage(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
+    rememberFocus();
   }
 }
 
@@ -152,6 +190,7 @@ void Win32Desktop::pumpMessages() {
     if (preTranslateMessage(message) || translateWebViewMessage(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
+    rememberFocus();
   }
 }
 

@@ -35,7 +35,15 @@ const ControlInstance* Win32Desktop::mainControl(Role role) {
 
 Text Win32Desktop::readText(Role edit) {
   const ControlInstance* control = mainControl(edit);
-  return control != nullptr ? windowText(control->hwnd) : Text();
+  if (control == nullptr) return Text();
+  std::wstring wide = windowTextWide(control->hwnd);
+  bool exact = true;
+  Text text = toGbk(wide, exact);
+  if (!exact) {
+    referencedText_ = text;
+    referencedWide_ = std::move(wide);
+  }
+  return text;
 }
 
 void Win32Desktop::writeText(Role edit, const Text& text) {
@@ -151,17 +159,30 @@ void Win32Desktop::showTrayIcon(WindowId window, IconId, const Text& tip) {
 }
 
 bool Win32Desktop::copyToClipboard(const Text& text) {
-  return putTextOnClipboard(helperWindow(), text);
+  // A box's text with characters GBK lacks was handed out with references
+  // in their place: CF_UNICODETEXT gets the box's own text back.
+  std::wstring wide;
+  if (!referencedWide_.empty() && text == referencedText_) {
+    wide = std::move(referencedWide_);
+  } else {
+    wide = toWide(text);
+  }
+  referencedText_.clear();
+  referencedWide_.clear();
+  return putTextOnClipboard(helperWindow(), text, wide);
 }
 
 void Win32Desktop::showMessage(const Text& text) {
-  // The box has no owner, so the system need not give the activation back:
-  // the window the user was in gets it again, with its focus.
+  // Owned by the program's window the user is in, so that closing the box
+  // gives the activation, and with it the keys, back to that window rather
+  // than to whatever window the system finds next (under Wine, the tray's).
   HWND active = GetActiveWindow();
-  MessageBoxW(nullptr, toWide(text).c_str(), toWide(kMessageTitle).c_str(), MB_OK | MB_TASKMODAL);
-  if (active != nullptr && IsWindow(active) && IsWindowVisible(active) &&
-      topOf(active) != nullptr) {
-    SetForegroundWindow(active);
+  HWND owner = topOf(active) != nullptr ? active : activationTarget();
+  const UINT modality = owner != nullptr ? MB_APPLMODAL : MB_TASKMODAL;
+  MessageBoxW(owner, toWide(text).c_str(), toWide(kMessageTitle).c_str(), MB_OK | modality);
+  if (owner != nullptr && IsWindow(owner) && IsWindowVisible(owner) &&
+      GetForegroundWindow() != owner) {
+    SetForegroundWindow(owner);
   }
 }
 

@@ -254,13 +254,24 @@ void Win32Desktop::onActivate(TopWindow& window, bool active) {
     if (focus != nullptr && IsChild(window.hwnd, focus)) window.lastFocus = focus;
     return;
   }
+  restoreFocus(window);
+}
+
+void Win32Desktop::restoreFocus(TopWindow& window) {
+  HWND focus = GetFocus();
   HWND last = window.lastFocus;
-  if (last != nullptr && IsWindow(last) && IsChild(window.hwnd, last) && IsWindowVisible(last)) {
-    SetFocus(last);
+  if (last != nullptr && IsWindow(last) && IsChild(window.hwnd, last) && IsWindowVisible(last) &&
+      IsWindowEnabled(last)) {
+    if (focus != last) SetFocus(last);
   } else if (focus == nullptr || !IsChild(window.hwnd, focus)) {
     focusFirstControl(window);
     if (GetFocus() == nullptr) SetFocus(window.hwnd);
   }
+}
+
+HWND Win32Desktop::activationTarget() const {
+  HWND main = main_.hwnd;
+  return main != nullptr && IsWindowVisible(main) && !IsIconic(main) ? main : nullptr;
 }
 
 void Win32Desktop::activate(TopWindow& window) {
@@ -333,6 +344,11 @@ LRESULT Win32Desktop::onWindowMessage(TopWindow& window, UINT message, WPARAM wP
     case WM_ACTIVATE:
       onActivate(window, LOWORD(wParam) != WA_INACTIVE);
       return 0;
+    case WM_SETFOCUS:
+      // The window itself got the focus (a restore does that): on to the
+      // control that had it.
+      restoreFocus(window);
+      return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN:
@@ -364,6 +380,13 @@ LRESULT Win32Desktop::onWindowMessage(TopWindow& window, UINT message, WPARAM wP
       buildPendingPages(window);
       return 0;
     case WM_CLOSE:
+      // CopyrightWindow has no owner: left to the system, the activation
+      // could go to another program's window (under Wine, the tray's), and
+      // keys would go nowhere. It goes back to MainWindow, as from an owned
+      // window.
+      if (window.id == WindowId::CopyrightWindow && GetActiveWindow() == hwnd) {
+        if (HWND target = activationTarget()) SetForegroundWindow(target);
+      }
       DestroyWindow(hwnd);
       return 0;
     case WM_DESTROY:

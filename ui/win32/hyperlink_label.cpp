@@ -143,8 +143,8 @@ HWND createHyperlink(HWND parent, int id, const RECT& rect, const std::wstring& 
                      const std::wstring& address,
                      std::function<void(const std::wstring& address)> open) {
   return CustomControl::create(std::make_unique<HyperlinkLabel>(address, std::move(open)),
-                               kHyperlinkClass, WS_CHILD | WS_VISIBLE, caption.c_str(), parent, id,
-                               rect);
+                               kHyperlinkClass, WS_CHILD | WS_VISIBLE | WS_TABSTOP, caption.c_str(),
+                               parent, id, rect);
 }
 
 }  // namespace tagwright::win32

@@ -8,6 +8,7 @@
 #include "ui/win32/container_forwarding.h"
 #include "ui/win32/control_factory.h"
 #include "ui/win32/dpi_scale.h"
+#include "ui/win32/focus_mark.h"
 
 namespace tagwright::win32 {
 
@@ -98,6 +99,9 @@ void WindowControls::create(std::size_t index, bool visible) {
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   applyStartContent(row, control);
   if (isContainerKind(row.kind)) forwardNotifications(control, window_);
+  if (row.kind == ControlKind::radioButton && (row.flags & flagNoCaption) != 0) {
+    markFocusWithoutCaption(control);
+  }
   if (row.kind == ControlKind::tabControl) tab_ = control;
   // Recorded last: no notification can find the control while it is made.
   controls_[index] = ControlInstance{&row, control, parent};
