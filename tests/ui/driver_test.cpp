@@ -60,6 +60,10 @@ TEST(Driver, EscapesAndMalformedGbkRoundTrip) {
       {"\\xFF\\x81\\x7F", "\\xFF\\x81\x7F"},
       {"\\x80", "\\x80"},  // begins a two-byte character, never one alone
       {"\\x80A\\xA1\\x40", "\\x80A\\xA1@"},
+      // What GBK lacks becomes a numeric character reference, as the window
+      // makes it.
+      {u8"表情😀和𠮷字", u8"表情&#128512;和&#134071;字"},
+      {u8"€5", "&#8364;5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -97,8 +101,6 @@ TEST(Driver, ErrorsNameTheLineAndStopWithStatusTwo) {
       {u8"type 编辑框25 1\n", u8"error: line 1: 编辑框25: a read-only edit box\n"},
       {u8"click 标签1\n", u8"error: line 1: 标签1: not a button\n"},
       {u8"click CopyrightWindow.标签1\n", u8"error: line 1: CopyrightWindow.标签1: not a button\n"},
-      {u8"type arcRowEdit 😀\n", "error: line 1: character U+1F600 has no GBK form\n"},
-      {u8"type arcRowEdit €\n", "error: line 1: character U+20AC has no GBK form\n"},
       {"type arcRowEdit \xC3\n", "error: line 1: malformed UTF-8\n"},
       {"click  arcBuildButton\n", "error: line 1: empty argument\n"},
       {"state now\n", "error: line 1: unexpected argument\n"},

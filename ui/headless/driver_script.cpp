@@ -15,7 +15,7 @@ int hexValue(char c) {
 
 void appendConverted(std::string_view utf8, const GbkCodec& codec, Text& out) {
   std::string problem;
-  if (!codec.appendUtf8(utf8, out, problem)) throw ScriptError(problem);
+  if (!codec.appendTyped(utf8, out, problem)) throw ScriptError(problem);
 }
 
 }  // namespace

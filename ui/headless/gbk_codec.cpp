@@ -1,6 +1,8 @@
 #include "ui/headless/gbk_codec.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "charset/charset.h"
 
@@ -8,6 +10,29 @@ namespace tagwright::headless {
 
 bool GbkCodec::appendUtf8(std::string_view utf8, Text& out, std::string& problem) const {
   return charset::utf8ToGbk(utf8, out, problem);
+}
+
+bool GbkCodec::appendTyped(std::string_view utf8, Text& out, std::string& problem) const {
+  const std::size_t start = out.size();
+  if (charset::utf8ToGbk(utf8, out, problem)) return true;
+  // Character by character from the start: each that GBK lacks is named by
+  // its code point in the problem, which the reference is made of.
+  out.resize(start);
+  for (std::size_t i = 0; i < utf8.size();) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    const std::string_view one = utf8.substr(i, length);
+    i += one.size();
+    const std::size_t before = out.size();
+    if (charset::utf8ToGbk(one, out, problem)) continue;
+    out.resize(before);
+    const std::size_t at = problem.find("U+");
+    if (at == std::string::npos) return false;  // malformed UTF-8
+    const unsigned long code = std::strtoul(problem.c_str() + at + 2, nullptr, 16);
+    out += "&#" + std::to_string(code) + ";";
+  }
+  problem.clear();
+  return true;
 }
 
 std::string GbkCodec::toEscapedUtf8(std::string_view gbk) const {

@@ -17,6 +17,10 @@ class GbkCodec {
   // holding what was converted before, on malformed UTF-8 or on a character
   // that GBK lacks.
   bool appendUtf8(std::string_view utf8, Text& out, std::string& problem) const;
+  // The same for text a user types, which has no wrong characters: one that
+  // GBK lacks becomes a decimal numeric character reference ("&#128512;"),
+  // as the Windows edge makes it. False only on malformed UTF-8.
+  bool appendTyped(std::string_view utf8, Text& out, std::string& problem) const;
 
   // UTF-8 for output: backslash as \\, CR \r, LF \n, tab \t, and every byte
   // that is not part of a valid GBK character as \xHH. Nothing is dropped.
