@@ -21,6 +21,8 @@ if echo "$imports" | grep -qi '^lib'; then
 fi
 
 export TAGWRIGHT_MINGW_BUILD="$build"
+# This script starts the Wine server itself (below) and ends it.
+wine_env_end_server=1
 source tools/lib/wine-env.sh
 trap wine_env_cleanup EXIT
 # Keep the wineserver up between the runs: the second starts warm.
