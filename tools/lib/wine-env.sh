@@ -186,12 +186,20 @@ wine_env_dpi_prefix() {
   echo "$prefix"
 }
 
+# The faces an English Windows links to its Chinese fonts, so that the title
+# bar, the menus and the message boxes, which the system draws in its own
+# fonts, show Chinese text rather than empty boxes.
+wine_env_linked_faces=("Tahoma" "Microsoft Sans Serif" "MS Sans Serif" "MS Shell Dlg"
+  "MS Shell Dlg 2" "Segoe UI" "Arial" "Lucida Sans Unicode" "Courier New" "Times New Roman")
+
 # Prints the path of a second prefix made under a generated en_US.UTF-8 locale
 # (Wine then runs as en-US with code page 1252, as on an English Windows),
-# made once, with the same fonts. Run in it with WINEPREFIX set to it and
-# LANG=en_US.UTF-8, and end its wineserver after.
+# made once, with the same fonts, and with the Chinese face linked to the
+# system's fonts as an English Windows has it (FontLink\SystemLink). Run in
+# it with WINEPREFIX set to it and LANG=en_US.UTF-8, and end its wineserver
+# after.
 wine_env_english_prefix() {
-  local prefix="$wine_env_build/wineprefix-en"
+  local prefix="$wine_env_build/wineprefix-en" face
   if [ ! -d "$wine_env_locales/en_US.UTF-8" ]; then
     localedef -i en_US -f UTF-8 "$wine_env_locales/en_US.UTF-8" >/dev/null 2>&1 ||
       [ -d "$wine_env_locales/en_US.UTF-8" ] ||
@@ -212,6 +220,19 @@ wine_env_english_prefix() {
     [ -d "$prefix/drive_c/windows" ] ||
       { echo "wine-env: wineboot did not create $prefix" >&2; return 1; }
     touch "$prefix/.tagwright-en"
+  fi
+  if [ ! -f "$prefix/.tagwright-fontlink" ]; then
+    (
+      export WINEPREFIX="$prefix" LANG=en_US.UTF-8
+      for face in "${wine_env_linked_faces[@]}"; do
+        wine_timeout 60 reg add \
+          'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+          /v "$face" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1 ||
+          { echo "wine-env: cannot link the Chinese font to $face" >&2; exit 1; }
+      done
+      timeout 120 wineserver -w || true
+    ) || return 1
+    touch "$prefix/.tagwright-fontlink"
   fi
   echo "$prefix"
 }
