@@ -17,4 +17,11 @@ namespace tagwright::check {
 std::string applyFixes(std::string_view text, const std::vector<Finding>& findings,
                        bool suggestions = false, std::size_t* applied = nullptr);
 
+// The edits applyFixes makes, sorted by start, offsets in `text`.
+std::vector<Edit> fixEdits(std::string_view text, const std::vector<Finding>& findings,
+                           bool suggestions = false, std::size_t* applied = nullptr);
+
+// `text` with `edits` (sorted, not overlapping) made.
+std::string applyEdits(std::string_view text, const std::vector<Edit>& edits);
+
 }  // namespace tagwright::check

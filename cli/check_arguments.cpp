@@ -2,14 +2,21 @@
 
 #include <string_view>
 
+#include "cli/option_parser.h"
+
 namespace tagwright::cli {
 
 const char* const kCheckUsage =
     "usage: tagwright-cli check [--charset gbk|utf-8|auto] [--page home|list|article|other|auto]\n"
-    "                           [--format text|json|sarif] [--lang zh|en] PATH...\n"
+    "                           [--format text|json|sarif] [--lang zh|en] [--fix | --diff]\n"
+    "                           PATH...\n"
     "\n"
     "Checks DedeCMS templates for the faults the CMS hides. PATH is a file, a folder\n"
-    "(walked for *.htm and *.html) or - for standard input.\n"
+    "(walked for *.htm and *.html) or - for standard input. Options take their value\n"
+    "as the next argument or after '='.\n"
+    "  --fix   applies the safe fixes in place (bytes outside the edits unchanged) and\n"
+    "          reports what is left (not for standard input)\n"
+    "  --diff  prints the safe fixes as a unified diff and changes nothing\n"
     "Exit status: 0 nothing found, 1 findings, 2 usage error or an unreadable input.\n";
 
 namespace {
@@ -66,54 +73,33 @@ bool choose(const Choice<Value> (&choices)[N], std::string_view option, std::str
 
 bool parseCheckArguments(const Arguments& arguments, CheckArguments& parsed, std::string& error) {
   parsed = CheckArguments();
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (optionsEnded || argument == "-" || argument.rfind("-", 0) != 0) {
-      parsed.paths.push_back(argument);
-      continue;
-    }
-    if (argument == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (argument == "--help" || argument == "-h") {
-      parsed.help = true;
-      return true;
-    }
-    std::string option = argument;
-    std::string value;
-    const std::size_t equals = argument.find('=');
-    if (equals != std::string::npos) {
-      option = argument.substr(0, equals);
-      value = argument.substr(equals + 1);
-    }
-    const bool known =
-        option == "--charset" || option == "--page" || option == "--format" || option == "--lang";
-    if (!known) {
-      error = "check: unknown option '" + option + "'";
-      return false;
-    }
-    if (equals == std::string::npos) {
-      if (i + 1 >= arguments.size()) {
-        error = "check: " + option + " needs a value";
-        return false;
-      }
-      value = arguments[++i];
-    }
-    bool ok = false;
-    if (option == "--charset") {
-      ok = choose(kCharsets, option, value, parsed.charset, error);
-    } else if (option == "--page") {
-      ok = choose(kPages, option, value, parsed.page, error);
-    } else if (option == "--format") {
-      std::optional<ReportFormat> format;
-      ok = choose(kFormats, option, value, format, error);
-      if (ok) parsed.format = *format;
-    } else {
-      ok = choose(kLanguages, option, value, parsed.language, error);
-    }
-    if (!ok) return false;
+  OptionParser parser("check");
+  std::string charsetName, pageName, formatName, languageName;
+  bool charsetGiven = false, pageGiven = false, formatGiven = false, languageGiven = false;
+  parser.value("--charset", charsetName, &charsetGiven);
+  parser.value("--page", pageName, &pageGiven);
+  parser.value("--format", formatName, &formatGiven);
+  parser.value("--lang", languageName, &languageGiven);
+  parser.flag("--fix", parsed.fix);
+  parser.flag("--diff", parsed.diff);
+  parser.arguments(parsed.paths);
+  if (!parser.parse(arguments, parsed.help, error)) return false;
+  if (parsed.help) return true;
+  if (charsetGiven && !choose(kCharsets, "--charset", charsetName, parsed.charset, error)) {
+    return false;
+  }
+  if (pageGiven && !choose(kPages, "--page", pageName, parsed.page, error)) return false;
+  if (formatGiven) {
+    std::optional<ReportFormat> format;
+    if (!choose(kFormats, "--format", formatName, format, error)) return false;
+    parsed.format = *format;
+  }
+  if (languageGiven && !choose(kLanguages, "--lang", languageName, parsed.language, error)) {
+    return false;
+  }
+  if (parsed.fix && parsed.diff) {
+    error = "check: --fix and --diff exclude each other";
+    return false;
   }
   if (parsed.paths.empty()) {
     error = "check: no PATH given";

@@ -19,6 +19,8 @@ struct CheckArguments {
   ReportFormat format = ReportFormat::text;
   std::optional<Language> language;  // none: from the locale
   std::vector<std::string> paths;    // "-" is standard input
+  bool fix = false;                  // apply the safe fixes in place
+  bool diff = false;                 // print the safe fixes as a unified diff
   bool help = false;
 };
 

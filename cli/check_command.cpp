@@ -2,15 +2,18 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <system_error>
 
+#include "check/apply_fixes.h"
 #include "cli/check_arguments.h"
 #include "cli/check_report.h"
 #include "cli/input_file.h"
 #include "cli/template_files.h"
 #include "cli/text_position.h"
+#include "cli/unified_diff.h"
 
 namespace tagwright::cli {
 
@@ -53,22 +56,51 @@ ReportedFinding place(const TemplateFile& file, check::Finding&& finding,
   return out;
 }
 
-// The findings of one template, placed and worded for the report.
-std::vector<ReportedFinding> checkOne(const TemplateFile& file, const std::string& bytes,
-                                      const CheckArguments& arguments, Language language) {
-  const charset::Charset charset =
-      arguments.charset ? *arguments.charset : charset::detectCharset(bytes);
-  const check::PageKind page = arguments.page.value_or(
-      file.path == "-" ? check::PageKind::other : pageKindFromFileName(file.path));
-  std::vector<check::Finding> findings = check::checkTemplate(bytes, page, charset);
+// What is read and checked of one template: its charset and page kind.
+struct TemplateSetting {
+  charset::Charset charset;
+  check::PageKind page;
+};
 
-  std::vector<ReportedFinding> reported;
-  reported.reserve(findings.size());
-  const TextPositions positions(bytes, charset);
-  for (check::Finding& finding : findings) {
-    reported.push_back(place(file, std::move(finding), positions, charset, language));
+TemplateSetting settingOf(const TemplateFile& file, const std::string& bytes,
+                          const CheckArguments& arguments) {
+  return {arguments.charset ? *arguments.charset : charset::detectCharset(bytes),
+          arguments.page.value_or(file.path == "-" ? check::PageKind::other
+                                                   : pageKindFromFileName(file.path))};
+}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream file(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  return static_cast<bool>(file);
+}
+
+// --fix and --diff: the safe fixes of `findings` made to `bytes` when the
+// fixed text gives no more findings than the text did; then `bytes` and
+// `findings` are the fixed text's. The diff goes to `out` (with --diff), the
+// fixed text to the file (with --fix). False with `error` when the file
+// cannot be written.
+bool fixOne(const TemplateFile& file, std::string& bytes, std::vector<check::Finding>& findings,
+            const TemplateSetting& setting, const CheckArguments& arguments, Console& console,
+            std::string& error) {
+  const std::vector<check::Edit> edits = check::fixEdits(bytes, findings);
+  if (edits.empty()) return true;
+  std::string fixed = check::applyEdits(bytes, edits);
+  std::vector<check::Finding> again = check::checkTemplate(fixed, setting.page, setting.charset);
+  if (again.size() > findings.size()) {
+    console.err << "tagwright-cli: " << file.path
+                << ": fixes left out: the fixed text would give more findings\n";
+    return true;
   }
-  return reported;
+  if (arguments.diff) console.out << unifiedDiff(file.path, bytes, edits, setting.charset);
+  if (arguments.fix && !writeFile(file.path, fixed)) {
+    error = file.path + ": cannot write the fixed text";
+    return false;
+  }
+  bytes = std::move(fixed);
+  findings = std::move(again);
+  return true;
 }
 
 }  // namespace
@@ -85,8 +117,9 @@ int runCheck(const Arguments& arguments, Console& console) {
     return kExitDone;
   }
   const Language language = parsed.language.value_or(languageFromLocale(environmentValue));
+  // --diff prints the diff alone; its status tells what the fixed text holds.
   const std::unique_ptr<FindingReport> report =
-      makeReport(parsed.format, console.out, language, workingFolder());
+      parsed.diff ? nullptr : makeReport(parsed.format, console.out, language, workingFolder());
 
   ReportSummary summary;
   std::string bytes;
@@ -104,14 +137,31 @@ int runCheck(const Arguments& arguments, Console& console) {
         summary.unreadable.push_back(error);
         continue;
       }
-      const std::vector<ReportedFinding> found = checkOne(file, bytes, parsed, language);
+      if (parsed.fix && file.path == "-") {
+        error = "-: standard input cannot be fixed in place; use --diff";
+        console.err << "tagwright-cli: " << error << "\n";
+        summary.unreadable.push_back(error);
+        continue;
+      }
+      const TemplateSetting setting = settingOf(file, bytes, parsed);
+      std::vector<check::Finding> findings =
+          check::checkTemplate(bytes, setting.page, setting.charset);
+      if ((parsed.fix || parsed.diff) &&
+          !fixOne(file, bytes, findings, setting, parsed, console, error)) {
+        console.err << "tagwright-cli: " << error << "\n";
+        summary.unreadable.push_back(error);
+      }
       ++summary.files;
-      summary.findings += found.size();
-      if (!found.empty()) ++summary.filesWithFindings;
-      for (const ReportedFinding& finding : found) report->add(finding);
+      summary.findings += findings.size();
+      if (!findings.empty()) ++summary.filesWithFindings;
+      if (report == nullptr) continue;
+      const TextPositions positions(bytes, setting.charset);
+      for (check::Finding& finding : findings) {
+        report->add(place(file, std::move(finding), positions, setting.charset, language));
+      }
     }
   }
-  report->finish(summary);
+  if (report != nullptr) report->finish(summary);
   if (!summary.unreadable.empty()) return kExitUsage;
   return summary.findings > 0 ? kExitFindings : kExitDone;
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -226,6 +227,83 @@ TEST(ArtifactUri, RelativeToTheWorkingFolderAndEncoded) {
     const std::string folder = path[0] == '/' ? "/work/site" : working;
     EXPECT_EQ(artifactUri(path, folder), uri) << path;
   }
+}
+
+}  // namespace
+}  // namespace tagwright::cli
+
+namespace tagwright::cli {
+namespace {
+
+std::string readBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// A UTF-8 file with a byte order mark and CR LF, and a GBK one without a last
+// line end: --diff shows the safe fixes and changes nothing, --fix makes them
+// and keeps every other byte, then reports what is left.
+TEST_F(CheckCommand, FixAndDiffKeepCharsetBomAndLineEnds) {
+  const std::string utf8Before =
+      "\xEF\xBB\xBF<p>标题</p>\r\n{dede:field.title}<p>body</p>\r\n{dede:field.body/}\r\n"
+      "{dede:arclist}[field:title/]{/dede:Arclist}\r\n";
+  const std::string utf8After =
+      "\xEF\xBB\xBF<p>标题</p>\r\n{dede:field.title/}<p>body</p>\r\n{dede:field.body/}\r\n"
+      "{dede:arclist}[field:title/]{/dede:arclist}\r\n";
+  const std::string gbkBefore =
+      "<p>\xB1\xEA\xCC\xE2</p>\r\n{dede:field name='Title'/}\r\n"
+      "{dede:arclist orderby='desc'}[Field:title/]{/dede:arclist}";
+  const std::string gbkAfter =
+      "<p>\xB1\xEA\xCC\xE2</p>\r\n{dede:field name='title'/}\r\n"
+      "{dede:arclist orderby='desc'}[field:title/]{/dede:arclist}";
+  const std::string utf8 = write("a.htm", utf8Before);
+  const std::string gbk = write("gbk.htm", gbkBefore);
+
+  const CliRun diff = runCliWith({"check", "--diff", utf8, gbk});
+  EXPECT_EQ(diff.status, kExitFindings) << diff.err;  // orderby='desc' has no safe fix
+  EXPECT_EQ(diff.out, "--- a/" + utf8 + "\n+++ b/" + utf8 +
+                          "\n"
+                          "@@ -1,4 +1,4 @@\n"
+                          " \xEF\xBB\xBF<p>标题</p>\r\n"
+                          "-{dede:field.title}<p>body</p>\r\n"
+                          "+{dede:field.title/}<p>body</p>\r\n"
+                          " {dede:field.body/}\r\n"
+                          "-{dede:arclist}[field:title/]{/dede:Arclist}\r\n"
+                          "+{dede:arclist}[field:title/]{/dede:arclist}\r\n"
+                          "--- a/" +
+                          gbk + "\n+++ b/" + gbk +
+                          "\n"
+                          "@@ -1,3 +1,3 @@\n"
+                          " <p>标题</p>\r\n"
+                          "-{dede:field name='Title'/}\r\n"
+                          "-{dede:arclist orderby='desc'}[Field:title/]{/dede:arclist}\n"
+                          "\\ No newline at end of file\n"
+                          "+{dede:field name='title'/}\r\n"
+                          "+{dede:arclist orderby='desc'}[field:title/]{/dede:arclist}\n"
+                          "\\ No newline at end of file\n");
+  EXPECT_EQ(readBytes(utf8), utf8Before);
+  EXPECT_EQ(readBytes(gbk), gbkBefore);
+
+  const CliRun fix = runCliWith({"check", "--lang=en", "--fix", utf8, gbk});
+  EXPECT_EQ(fix.status, kExitFindings) << fix.err;
+  EXPECT_EQ(readBytes(utf8), utf8After);
+  EXPECT_EQ(readBytes(gbk), gbkAfter);
+  EXPECT_NE(fix.out.find(gbk + ":3:15: warning: orderby='desc'"), std::string::npos) << fix.out;
+  EXPECT_NE(fix.out.find("\n1 finding in 1 of 2 files\n"), std::string::npos) << fix.out;
+
+  // Fixed once, nothing is left to fix.
+  const CliRun again = runCliWith({"check", "--diff", utf8, gbk});
+  EXPECT_EQ(again.out, "");
+
+  // Standard input has no file to fix; --diff serves it.
+  const CliRun piped = runCliWith({"check", "--fix", "-"}, utf8Before);
+  EXPECT_EQ(piped.status, kExitUsage);
+  EXPECT_NE(piped.err.find("use --diff"), std::string::npos) << piped.err;
+  const CliRun pipedDiff = runCliWith({"check", "--diff", "-"}, "{dede:field.Title/}");
+  EXPECT_EQ(pipedDiff.status, kExitDone) << pipedDiff.err;
+  EXPECT_EQ(pipedDiff.out,
+            "--- a/-\n+++ b/-\n@@ -1,1 +1,1 @@\n-{dede:field.Title/}\n\\ No newline at end of "
+            "file\n+{dede:field.title/}\n\\ No newline at end of file\n");
 }
 
 }  // namespace

@@ -29,6 +29,6 @@ ensure_clang() {
   ensure_packages "$(clang_runtime_package)"
 }
 
-native_packages=(cmake make g++ libgtest-dev clang libbenchmark-dev time nlohmann-json3-dev python3)
+native_packages=(cmake make g++ libgtest-dev clang libbenchmark-dev time nlohmann-json3-dev libcli11-dev python3)
 mingw_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools)
 wine_packages=(wine wine64 fonts-wine xvfb xauth fonts-wqy-microhei locales x11-utils imagemagick)

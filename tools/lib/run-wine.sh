@@ -16,7 +16,7 @@ case "$(uname -s)" in
 esac
 
 source tools/lib/packages.sh
-ensure_packages "${mingw_packages[@]}" "${wine_packages[@]}"
+ensure_packages "${mingw_packages[@]}" "${wine_packages[@]}" nlohmann-json3-dev libcli11-dev
 cmake --preset mingw -B "$build" >/dev/null
 cmake --build "$build" -j 2 --target tagwright
 

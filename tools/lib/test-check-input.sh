@@ -10,7 +10,7 @@ export LC_ALL=C
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$root"
 source tools/lib/packages.sh
-ensure_packages cmake make g++ libgtest-dev time perl nlohmann-json3-dev
+ensure_packages cmake make g++ libgtest-dev time perl nlohmann-json3-dev libcli11-dev
 
 cmake --preset native >/dev/null
 cmake --build build/native -j 2 --target tagwright-cli >/dev/null
