@@ -29,10 +29,12 @@ unsigned pageEngines(PageKind page, const reader::ReadResult& read) {
 
 void checkText(std::string_view text, std::size_t base, PageKind page, unsigned engines,
                charset::Charset cs, std::vector<Finding>& out, int depth,
-               std::string_view replacedFields) {
+               std::string_view replacedFields, const CheckOptions& options) {
   reader::ReadResult read = reader::readTemplate(text);
   if (depth == 0) engines = pageEngines(page, read);
   Context c{text, base, read, page, cs, out, depth > 0, {}, {}, replacedFields, engines};
+  c.versions = options.versions;
+  c.site = options.site;
   c.attributes.reserve(read.tags.size());
   for (const reader::ReadTag& tag : read.tags) {
     c.attributes.push_back(attributeTokens(text, tag, kDedeMarkers));
@@ -51,7 +53,7 @@ void checkText(std::string_view text, std::size_t base, PageKind page, unsigned 
     std::size_t end = 0;
     trimmedInner(t, begin, end);
     checkText(text.substr(begin, end - begin), base + begin, page, engines, cs, out, depth + 1,
-              spec->replacedFields);
+              spec->replacedFields, options);
   }
 }
 
@@ -59,8 +61,15 @@ void checkText(std::string_view text, std::size_t base, PageKind page, unsigned 
 
 std::vector<Finding> checkTemplate(std::string_view bytes, PageKind page,
                                    charset::Charset charset) {
+  CheckOptions options;
+  options.page = page;
+  options.charset = charset;
+  return checkTemplate(bytes, options);
+}
+
+std::vector<Finding> checkTemplate(std::string_view bytes, const CheckOptions& options) {
   std::vector<Finding> findings;
-  checkText(bytes, 0, page, 0, charset, findings, 0, {});
+  checkText(bytes, 0, options.page, 0, options.charset, findings, 0, {}, options);
   const std::vector<const Rule*>& rules = allRules();
   const auto order = [&rules](const Rule* rule) {
     return std::find(rules.begin(), rules.end(), rule) - rules.begin();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "check/checker.h"
+#include "check/site_code.h"
 #include "check/sites.h"
 #include "check/tag_text.h"
 #include "reader/template_reader.h"
@@ -31,6 +32,9 @@ struct Context {
   std::string_view replacedFields = {};
   // The engines that may render the template (see pageEngines).
   unsigned engines = 0;
+  // The CMS releases and the site's code (see CheckOptions).
+  unsigned versions = 0xFu;
+  const SiteProfile* site = nullptr;
 
   // Adds a finding of `rule` over text[start, end) with the message `key`.
   // The finding returned takes fixes and related places (offsets in `text`)

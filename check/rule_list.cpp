@@ -33,6 +33,11 @@ const std::vector<const Rule*>& ruleList() {
       &rules::rawTagText,
       &rules::emptyFunction,
       &rules::globalName,
+      &rules::functionSyntax,
+      &rules::undefinedFunction,
+      &rules::duplicateAttribute,
+      &rules::unfilledField,
+      &rules::deadCurrentstyle,
   };
   return list;
 }

@@ -43,6 +43,11 @@ extern const Rule markerCase;
 extern const Rule rawTagText;
 extern const Rule emptyFunction;
 extern const Rule globalName;
+extern const Rule functionSyntax;
+extern const Rule undefinedFunction;
+extern const Rule duplicateAttribute;
+extern const Rule unfilledField;
+extern const Rule deadCurrentstyle;
 }  // namespace rules
 
 }  // namespace tagwright::check

@@ -152,6 +152,15 @@ const std::vector<Case>& cases() {
       {"raw-tag-text", "{dede:sql sql='select 1 as c'}[field:c/]{/dede:sql}"},
       {"raw-tag-text", "{dede:a/}"},
       {"raw-tag-text", "{dede:arclist}[field: title/][field:url/]{/dede:arclist}"},
+      {"function-syntax",
+       "{dede:arclist}[field:pubdate function=\"MyDate('m-d',@me)'\"/]{/dede:arclist}"},
+      {"undefined-function",
+       "{dede:arclist}[field:typeid function='GetTopTypename(@me)'/]{/dede:arclist}"},
+      {"duplicate-attribute",
+       "{dede:arclist orderby='hot' orderby=pubdate}[field:title/]{/dede:arclist}"},
+      {"unfilled-field", "{dede:type}[field:description/]{/dede:type}"},
+      {"dead-currentstyle",
+       "{dede:channel typeid='2' currentstyle='<b>~typename~</b>'}[field:typename/]{/dede:channel}"},
   };
   return all;
 }
