@@ -7,6 +7,7 @@
 
 #include "charset/charset.h"
 #include "check/checker.h"
+#include "cli/check_config.h"
 #include "cli/check_report.h"
 #include "cli/console.h"
 #include "cli/user_language.h"
@@ -21,6 +22,10 @@ struct CheckArguments {
   std::vector<std::string> paths;    // "-" is standard input
   bool fix = false;                  // apply the safe fixes in place
   bool diff = false;                 // print the safe fixes as a unified diff
+  std::optional<unsigned> cms;       // CmsVersionBits; none: the configuration's or the site's
+  std::optional<std::string> site;   // the site's root
+  std::optional<FailOn> failOn;      // none: the configuration's, else any finding fails
+  bool verbose = false;              // say each template's page kind and why (standard error)
   bool help = false;
 };
 

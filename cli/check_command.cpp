@@ -1,16 +1,24 @@
 #include "cli/check_command.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <system_error>
 
 #include "check/apply_fixes.h"
+#include "check/cms_version.h"
+#include "check/page_inference.h"
+#include "check/suppression.h"
 #include "cli/check_arguments.h"
+#include "cli/check_config.h"
 #include "cli/check_report.h"
 #include "cli/input_file.h"
+#include "cli/site_loader.h"
 #include "cli/template_files.h"
 #include "cli/text_position.h"
 #include "cli/unified_diff.h"
@@ -43,6 +51,7 @@ ReportedFinding place(const TemplateFile& file, check::Finding&& finding,
   out.offset = finding.start;
   out.end = finding.end;
   out.rule = finding.rule;
+  out.severity = finding.rule->severity;
   out.message = finding.message(language);
   for (check::Fix& fix : finding.fixes) {
     ReportedFix reported;
@@ -56,17 +65,167 @@ ReportedFinding place(const TemplateFile& file, check::Finding&& finding,
   return out;
 }
 
-// What is read and checked of one template: its charset and page kind.
+// Configurations and sites, each read once however many templates use it.
+class Settings {
+ public:
+  explicit Settings(Console& console) : console_(console) {}
+
+  // The configuration for the template at `path`; nullptr when there is
+  // none, or when it could not be read (then `error` says why).
+  const CheckConfig* configFor(const std::string& path, std::string& error) {
+    error.clear();
+    const std::string file = findCheckConfig(path);
+    if (file.empty()) return nullptr;
+    auto it = configs_.find(file);
+    if (it == configs_.end()) {
+      std::string bytes;
+      CheckConfig config;
+      std::string message;
+      if (!readInput(file, console_, bytes, message) ||
+          !parseCheckConfig(bytes, file, config, message)) {
+        it = configs_.emplace(file, Entry<CheckConfig>{{}, message}).first;
+      } else {
+        it = configs_.emplace(file, Entry<CheckConfig>{std::move(config), {}}).first;
+      }
+    }
+    error = it->second.error;
+    return error.empty() ? &it->second.value : nullptr;
+  }
+
+  // The site at `root`; nullptr when it could not be read (`error` says why).
+  const check::SiteProfile* site(const std::string& root, std::string& error) {
+    error.clear();
+    auto it = sites_.find(root);
+    if (it == sites_.end()) {
+      check::SiteProfile profile;
+      std::string message;
+      if (!loadSite(root, profile, message)) profile = check::SiteProfile();
+      it = sites_.emplace(root, Entry<check::SiteProfile>{std::move(profile), message}).first;
+    }
+    error = it->second.error;
+    return error.empty() ? &it->second.value : nullptr;
+  }
+
+ private:
+  template <typename T>
+  struct Entry {
+    T value;
+    std::string error;
+  };
+  Console& console_;
+  std::map<std::string, Entry<CheckConfig>> configs_;
+  std::map<std::string, Entry<check::SiteProfile>> sites_;
+};
+
+bool isSearchPage(const std::string& path) {
+  std::string name = std::filesystem::u8path(path).filename().u8string();
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return name.rfind("search", 0) == 0;
+}
+
+// The page kind of a template: the option, the configuration's globs, the
+// file's name, then the tags it holds.
+check::PageGuess pageOf(const TemplateFile& file, const std::string& bytes,
+                        const CheckArguments& arguments, const CheckConfig* config) {
+  check::PageGuess guess;
+  if (arguments.page) {
+    guess.kind = *arguments.page;
+    guess.evidence = check::PageEvidence::given;
+    return guess;
+  }
+  if (config != nullptr && file.path != "-") {
+    if (std::optional<check::PageKind> kind = config->pageFor(file.path)) {
+      guess.kind = *kind;
+      guess.evidence = check::PageEvidence::given;
+      return guess;
+    }
+  }
+  if (file.path != "-") {
+    guess.kind = pageKindFromFileName(file.path);
+    if (guess.kind != check::PageKind::other) {
+      guess.evidence = check::PageEvidence::fileName;
+      return guess;
+    }
+    // The search page renders {dede:list} too: its name is the CMS's own.
+    if (isSearchPage(file.path)) return guess;
+  }
+  return check::inferPageKind(reader::readTemplate(std::string_view(bytes)));
+}
+
+// What one template is checked with: the check's options, where they came
+// from, and what the configuration sets.
 struct TemplateSetting {
-  charset::Charset charset;
-  check::PageKind page;
+  check::CheckOptions options;
+  check::PageGuess page;
+  const CheckConfig* config = nullptr;
 };
 
 TemplateSetting settingOf(const TemplateFile& file, const std::string& bytes,
-                          const CheckArguments& arguments) {
-  return {arguments.charset ? *arguments.charset : charset::detectCharset(bytes),
-          arguments.page.value_or(file.path == "-" ? check::PageKind::other
-                                                   : pageKindFromFileName(file.path))};
+                          const CheckArguments& arguments, const CheckConfig* config,
+                          const check::SiteProfile* site) {
+  TemplateSetting s;
+  s.config = config;
+  check::CheckOptions& o = s.options;
+  o.charset = arguments.charset           ? *arguments.charset
+              : config && config->charset ? *config->charset
+              : site && site->charset     ? *site->charset
+                                          : charset::detectCharset(bytes);
+  o.versions = arguments.cms           ? *arguments.cms
+               : config && config->cms ? *config->cms
+               : site && site->version ? *site->version
+                                       : check::kAllVersions;
+  o.site = site;
+  s.page = pageOf(file, bytes, arguments, config);
+  o.page = s.page.kind;
+  return s;
+}
+
+// The findings of `bytes` that are reported: without the rules the
+// configuration turns off and those the template's comments suppress.
+std::vector<check::Finding> checked(const std::string& bytes, const TemplateSetting& setting) {
+  std::vector<check::Finding> findings = check::checkTemplate(bytes, setting.options);
+  const std::vector<check::Suppression> suppressions =
+      check::readSuppressions(bytes, reader::readTemplate(std::string_view(bytes)));
+  const CheckConfig* config = setting.config;
+  findings.erase(
+      std::remove_if(findings.begin(), findings.end(),
+                     [&](const check::Finding& f) {
+                       if (config != nullptr) {
+                         auto it = config->rules.find(std::string(f.rule->id));
+                         if (it != config->rules.end() && it->second == RuleSetting::off) {
+                           return true;
+                         }
+                       }
+                       return check::isSuppressed(suppressions, f.start, f.rule->id);
+                     }),
+      findings.end());
+  return findings;
+}
+
+// The severity of a finding of `rule`: the rule's, or the configuration's.
+check::Severity severityOf(const check::Rule& rule, const CheckConfig* config) {
+  if (config != nullptr) {
+    auto it = config->rules.find(std::string(rule.id));
+    if (it != config->rules.end() && it->second != RuleSetting::off) {
+      return it->second == RuleSetting::error ? check::Severity::error : check::Severity::warning;
+    }
+  }
+  return rule.severity;
+}
+
+// True when a finding of `severity` makes the exit status 1 under `failOn`.
+bool fails(check::Severity severity, FailOn failOn) {
+  switch (failOn) {
+    case FailOn::error:
+      return severity == check::Severity::error;
+    case FailOn::warning:
+      return true;
+    case FailOn::never:
+      break;
+  }
+  return false;
 }
 
 bool writeFile(const std::string& path, const std::string& bytes) {
@@ -87,13 +246,15 @@ bool fixOne(const TemplateFile& file, std::string& bytes, std::vector<check::Fin
   const std::vector<check::Edit> edits = check::fixEdits(bytes, findings);
   if (edits.empty()) return true;
   std::string fixed = check::applyEdits(bytes, edits);
-  std::vector<check::Finding> again = check::checkTemplate(fixed, setting.page, setting.charset);
+  std::vector<check::Finding> again = checked(fixed, setting);
   if (again.size() > findings.size()) {
     console.err << "tagwright-cli: " << file.path
                 << ": fixes left out: the fixed text would give more findings\n";
     return true;
   }
-  if (arguments.diff) console.out << unifiedDiff(file.path, bytes, edits, setting.charset);
+  if (arguments.diff) {
+    console.out << unifiedDiff(file.path, bytes, edits, setting.options.charset);
+  }
   if (arguments.fix && !writeFile(file.path, fixed)) {
     error = file.path + ": cannot write the fixed text";
     return false;
@@ -122,6 +283,8 @@ int runCheck(const Arguments& arguments, Console& console) {
       parsed.diff ? nullptr : makeReport(parsed.format, console.out, language, workingFolder());
 
   ReportSummary summary;
+  Settings settings(console);
+  bool failing = false;
   std::string bytes;
   for (const std::string& argument : parsed.paths) {
     std::vector<TemplateFile> templates;
@@ -132,6 +295,16 @@ int runCheck(const Arguments& arguments, Console& console) {
       summary.unreadable.push_back(message);
     }
     for (const TemplateFile& file : templates) {
+      const CheckConfig* config = settings.configFor(file.path, error);
+      const check::SiteProfile* site = nullptr;
+      const std::optional<std::string> root =
+          parsed.site ? parsed.site : (config != nullptr ? config->site : std::nullopt);
+      if (error.empty() && root) site = settings.site(*root, error);
+      if (!error.empty()) {
+        console.err << "tagwright-cli: " << error << "\n";
+        summary.unreadable.push_back(error);
+        continue;
+      }
       if (!readInput(file.path, console, bytes, error)) {
         console.err << "tagwright-cli: " << error << "\n";
         summary.unreadable.push_back(error);
@@ -143,27 +316,39 @@ int runCheck(const Arguments& arguments, Console& console) {
         summary.unreadable.push_back(error);
         continue;
       }
-      const TemplateSetting setting = settingOf(file, bytes, parsed);
-      std::vector<check::Finding> findings =
-          check::checkTemplate(bytes, setting.page, setting.charset);
+      const TemplateSetting setting = settingOf(file, bytes, parsed, config, site);
+      std::vector<check::Finding> findings = checked(bytes, setting);
       if ((parsed.fix || parsed.diff) &&
           !fixOne(file, bytes, findings, setting, parsed, console, error)) {
         console.err << "tagwright-cli: " << error << "\n";
         summary.unreadable.push_back(error);
       }
+      ReportedPage page{file.path, std::string(check::pageKindName(setting.page.kind)),
+                        check::describePageGuess(setting.page, language == Language::zh)};
+      if (parsed.verbose) console.err << file.path << ": " << page.reason << "\n";
+      summary.pages.push_back(std::move(page));
       ++summary.files;
       summary.findings += findings.size();
       if (!findings.empty()) ++summary.filesWithFindings;
+      const FailOn failOn = parsed.failOn                         ? *parsed.failOn
+                            : config != nullptr && config->failOn ? *config->failOn
+                                                                  : FailOn::warning;
+      for (const check::Finding& finding : findings) {
+        failing = failing || fails(severityOf(*finding.rule, config), failOn);
+      }
       if (report == nullptr) continue;
-      const TextPositions positions(bytes, setting.charset);
+      const TextPositions positions(bytes, setting.options.charset);
       for (check::Finding& finding : findings) {
-        report->add(place(file, std::move(finding), positions, setting.charset, language));
+        ReportedFinding placed =
+            place(file, std::move(finding), positions, setting.options.charset, language);
+        placed.severity = severityOf(*placed.rule, config);
+        report->add(placed);
       }
     }
   }
   if (report != nullptr) report->finish(summary);
   if (!summary.unreadable.empty()) return kExitUsage;
-  return summary.findings > 0 ? kExitFindings : kExitDone;
+  return failing ? kExitFindings : kExitDone;
 }
 
 }  // namespace tagwright::cli

@@ -24,8 +24,7 @@ class TextReport final : public FindingReport {
       if (c == '\n' || c == '\r' || c == '\t') c = ' ';
     }
     out_ << finding.path << ':' << finding.line << ':' << finding.column << ": "
-         << severityName(finding.rule->severity) << ": " << message << " [" << finding.rule->id
-         << "]\n";
+         << severityName(finding.severity) << ": " << message << " [" << finding.rule->id << "]\n";
   }
 
   void finish(const ReportSummary& summary) override {
@@ -49,6 +48,18 @@ Json fixesJson(const std::vector<ReportedFix>& fixes) {
   return out;
 }
 
+}  // namespace
+
+Json pagesJson(const std::vector<ReportedPage>& pages) {
+  Json out = Json::array();
+  for (const ReportedPage& p : pages) {
+    out.push_back({{"path", p.path}, {"page", p.page}, {"reason", p.reason}});
+  }
+  return out;
+}
+
+namespace {
+
 class JsonReport final : public FindingReport {
  public:
   explicit JsonReport(std::ostream& out)
@@ -63,14 +74,18 @@ class JsonReport final : public FindingReport {
         {"end", finding.end},
         {"endLine", finding.endLine},
         {"endColumn", finding.endColumn},
-        {"severity", severityName(finding.rule->severity)},
+        {"severity", severityName(finding.severity)},
         {"rule", std::string(finding.rule->id)},
         {"message", finding.message},
         {"fixes", fixesJson(finding.fixes)},
     });
   }
 
-  void finish(const ReportSummary& summary) override { stream_.finish(document(summary.files)); }
+  void finish(const ReportSummary& summary) override {
+    Json last = document(summary.files);
+    last["pages"] = pagesJson(summary.pages);
+    stream_.finish(std::move(last));
+  }
 
  private:
   static Json document(std::size_t files) {

@@ -39,8 +39,18 @@ struct ReportedFinding {
   std::size_t offset = 0;  // byte range, end exclusive
   std::size_t end = 0;
   const check::Rule* rule = nullptr;
+  // The rule's severity, or what the configuration sets it to.
+  check::Severity severity = check::Severity::warning;
   std::string message;
   std::vector<ReportedFix> fixes;
+};
+
+// The page kind a template was checked as, and why (UTF-8, in the chosen
+// language).
+struct ReportedPage {
+  std::string path;
+  std::string page;  // "home", "list", "article" or "other"
+  std::string reason;
 };
 
 // The totals a report ends with.
@@ -50,6 +60,8 @@ struct ReportSummary {
   std::size_t files = 0;  // templates read
   // Inputs that could not be read, each with the message given.
   std::vector<std::string> unreadable;
+  // The page kind of each template checked, in order.
+  std::vector<ReportedPage> pages;
 };
 
 class FindingReport {
@@ -63,7 +75,8 @@ class FindingReport {
 // text: PATH:LINE:COLUMN: SEVERITY: MESSAGE [RULE-ID], then a summary line in
 // the chosen language. json: {"findings": [{"path", "line", "column",
 // "offset", "end", "endLine", "endColumn", "severity", "rule", "message",
-// "fixes"}], "files": M}, one finding a line. sarif: see sarif_log.h.
+// "fixes"}], "files": M, "pages": [{"path", "page", "reason"}]}, one finding
+// a line. sarif: see sarif_log.h (the pages in the run's properties).
 // `workingFolder` is where SARIF artifact URIs are relative to.
 std::unique_ptr<FindingReport> makeReport(ReportFormat format, std::ostream& out, Language language,
                                           const std::string& workingFolder);

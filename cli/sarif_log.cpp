@@ -93,7 +93,7 @@ class SarifReport final : public FindingReport {
     Json result = {
         {"ruleId", std::string(finding.rule->id)},
         {"ruleIndex", ruleIndex(check::allRules(), *finding.rule)},
-        {"level", sarifLevel(finding.rule->severity)},
+        {"level", sarifLevel(finding.severity)},
         {"message", {{"text", finding.message}}},
         {"locations", Json::array({std::move(location)})},
     };
@@ -128,6 +128,7 @@ class SarifReport final : public FindingReport {
       }
       invocation["toolExecutionNotifications"] = std::move(notifications);
     }
+    log_["runs"][0]["properties"] = {{"pages", pagesJson(summary.pages)}};
     stream_.finish(std::move(log_));
   }
 

@@ -5,8 +5,10 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/check_report.h"
+#include "cli/json_stream.h"
 #include "cli/user_language.h"
 
 namespace tagwright::cli {
@@ -20,6 +22,10 @@ std::string artifactUri(const std::string& path, const std::string& workingFolde
 // One run of tagwright-cli: every rule in tool.driver.rules, one result per
 // finding with its rule, level, message and physical location (artifact URI,
 // start line and column; columns count characters).
+// The page kind of each template as JSON: [{"path", "page", "reason"}] (the
+// JSON report's "pages", the SARIF run's properties.pages).
+Json pagesJson(const std::vector<ReportedPage>& pages);
+
 std::unique_ptr<FindingReport> makeSarifReport(std::ostream& out, Language language,
                                                const std::string& workingFolder);
 
