@@ -118,10 +118,11 @@ void addSnippetTexts(std::vector<WindowText>& texts) {
 }
 
 // A text of [field:] tags and no {dede:} tag is a block's inner text: it is
-// checked inside a list block, as its author pastes it.
+// checked inside {dede:list}, whose rows hold the fields of the page's
+// content model (the soft and shop field lists name such fields).
 Text asTemplate(const Text& text) {
   if (text.find("{dede:") == Text::npos && text.find("[field:") != Text::npos) {
-    return "{dede:arclist}" + text + "{/dede:arclist}";
+    return "{dede:list}" + text + "{/dede:list}";
   }
   return text;
 }
@@ -133,6 +134,9 @@ const std::multiset<std::pair<std::string, std::string>>& expectedFindings() {
       // The snippet's explanation after the block repeats [field:face ...] outside
       // any block, where it prints raw.
       {"单选框83", "field-outside-block"},
+      // The company list formats its text with ClearHtml(), which neither PHP
+      // nor the CMS defines: the page dies on it.
+      {"单选框86", "undefined-function"},
       // The list tag writes row, which {dede:list} does not read (pagesize rules).
       {"list start", "unread-attribute"},
       // The slideshow's Flash parameter names the template folder as
