@@ -204,6 +204,16 @@ class KeyboardUser {
     }
     return focusIs(target);
   }
+  // Shift+Tab until `target` has the focus; false after 20 presses.
+  template <typename Target>
+  bool tabBackTo(Target target) {
+    for (int i = 0; i < 20 && !focusIs(target); ++i) {
+      const tagwright::ControlDef* before = focused();
+      chord(VK_SHIFT, VK_TAB);
+      waitUntil([&] { return focused() != before; });
+    }
+    return focusIs(target);
+  }
   // Presses Enter on the message box the program shows; its text, empty when
   // none came.
   std::wstring confirmMessage() {
@@ -298,6 +308,36 @@ TEST_F(RunningExe, TheTypicalRequestWithKeysOnly) {
   EXPECT_EQ(arclist.rfind("{dede:arclist typeid=1 row=8 ", 0), 0u) << arclist;
   EXPECT_NE(arclist.find(" flag='c'"), std::string::npos) << arclist;
   EXPECT_EQ(arclist, user.textOf(Role::homeOutputEdit));
+}
+
+// After Enter on the box that confirms a copy, and after Esc on
+// CopyrightWindow, the keys reach MainWindow again: the activation comes back
+// to it, not to another program's window. Each round is one chance to lose it.
+TEST_F(RunningExe, KeysReachTheWindowAfterTheCopyBoxAndAfterTheCopyrightWindow) {
+  using tagwright::Role;
+  SetForegroundWindow(window_);
+  KeyboardUser user(window_);
+  std::string typed;
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(user.tabTo(Role::homeCopyButton)) << round << ": " << user.focusName();
+    user.press(VK_SPACE);
+    ASSERT_EQ(user.confirmMessage(), L"复制成功") << round;
+    ASSERT_TRUE(user.tabBackTo(Role::homeOutputEdit)) << round << ": " << user.focusName();
+    user.press(VK_END);
+    user.press('X');
+    typed += 'x';
+    EXPECT_TRUE(user.waitUntil([&] { return user.textOf(Role::homeOutputEdit) == typed; }))
+        << round << ": " << user.textOf(Role::homeOutputEdit);
+  }
+  for (int round = 0; round < 3; ++round) {
+    HWND copyright = openCopyright();
+    ASSERT_NE(copyright, nullptr);
+    ASSERT_TRUE(user.waitUntil([&] { return GetForegroundWindow() == copyright; }));
+    user.press(VK_ESCAPE);
+    ASSERT_TRUE(user.waitUntil([&] { return !IsWindow(copyright); }));
+    ASSERT_TRUE(user.tabTo(Role::arcRowEdit)) << round << ": " << user.focusName();
+    ASSERT_TRUE(user.tabTo(Role::arcKeywordEdit)) << round << ": " << user.focusName();
+  }
 }
 
 // The exe carries its icon, its pictures, its manifest and its version.
