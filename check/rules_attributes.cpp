@@ -10,8 +10,6 @@
 namespace tagwright::check {
 namespace {
 
-constexpr std::size_t kLookahead = 256;
-
 bool isPlainName(std::string_view name) {
   if (name.empty()) return false;
   for (char ch : name) {
@@ -102,23 +100,10 @@ std::size_t typographicQuote(std::string_view v, charset::Charset cs, bool atEnd
   return 0;
 }
 
-// True when text[from, from + kLookahead) holds `quote` before the next `close`:
-// the value went on past the close that ended the attribute text.
-bool valueGoesOn(std::string_view text, std::size_t from, std::size_t to, char quote, char close) {
-  std::size_t limit = std::min({to, text.size(), from + kLookahead});
-  for (std::size_t i = from; i < limit; ++i) {
-    if (text[i] == quote) return true;
-    if (text[i] == close) return false;
-  }
-  return false;
-}
-
 void reportCutValue(const Context& c, const Rule& rule, const TagExtent& t,
                     const Tokens& attributes, const Markers& syntax) {
-  if (!t.closeFound() || attributes.empty()) return;
+  if (!closeCutsValue(c.text, t, attributes, syntax)) return;
   const AttributeToken& last = attributes.back();
-  if (last.terminated || (last.quote != '\'' && last.quote != '"')) return;
-  if (!valueGoesOn(c.text, t.attributeEnd + 1, t.contentEnd, last.quote, syntax.close)) return;
   std::string close(1, syntax.close);
   std::string escaped = std::string("\\") + syntax.close;
   Finding& f = c.report(rule, "", t.attributeEnd, t.attributeEnd + 1,
@@ -378,8 +363,8 @@ void checkCommaList(const Context& c) {
         comma = t.value.find(',', comma + 1);
       }
       if (!list) continue;
-      Finding& f =
-          c.report(rules::commaList, "", t.nameStart, t.end, {c.show(t.name), c.show(t.value)});
+      Finding& f = c.report(rules::commaList, "", t.valueStart, t.valueEnd,
+                            {c.show(t.name), c.show(t.value)});
       // Each comma before a name and '=' was meant as a blank.
       std::vector<Edit> edits;
       for (std::size_t at = t.value.find(','); at != std::string::npos;
@@ -410,7 +395,8 @@ void checkMissingValue(const Context& c) {
           t.value.find('=') != std::string::npos ||
           (i + 1 < tokens.size() && tokens[i + 1].hasEquals && tokens[i + 1].name.empty());
       if (!takesNext) continue;
-      c.report(rules::missingValue, "", t.nameStart, t.end, {c.show(t.name), c.show(t.value)});
+      // The fault is the '=' with nothing after it.
+      c.report(rules::missingValue, "", t.nameEnd, t.valueStart, {c.show(t.name), c.show(t.value)});
     }
   }
 }

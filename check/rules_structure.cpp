@@ -58,6 +58,9 @@ enum class Unclosed { no, forgottenSlash, mismatch, missingCloser };
 Unclosed classify(const Context& c, const TagExtent& t, const TagSpec* spec, const Markers& syntax,
                   std::size_t& closerAt, std::size_t& closerEnd) {
   if (!t.slashEnd || !t.closeFound()) return Unclosed::no;
+  // A close inside a quoted value ended the attributes early: that is the
+  // fault (brace-in-value, bracket-in-function), not a forgotten end.
+  if (closeCutsValue(c.text, t, attributeTokens(c.text, t, syntax), syntax)) return Unclosed::no;
   closerAt = findLooseCloser(c.text, t.attributeEnd + 1, t.contentEnd,
                              writtenName(c.text, t, syntax), syntax, closerEnd);
   if (closerAt != std::string_view::npos) return Unclosed::mismatch;
@@ -135,7 +138,7 @@ void checkForgottenSlash(const Context& c) {
       [&](const TagExtent& t, const Markers& syntax, std::size_t, std::size_t) {
         std::string n = bytes(t.contentEnd - t.attributeEnd - 1);
         std::string lines = bytes(countLineEnds(c.text, t.attributeEnd, t.contentEnd));
-        Finding& f = c.report(rules::forgottenSlash, "", t.start, t.openingEnd(),
+        Finding& f = c.report(rules::forgottenSlash, "", t.attributeEnd, t.attributeEnd + 1,
                               {tagText(c, t, syntax), std::string(syntax.slashEnd), n, lines});
         c.relate(f, t.contentEnd, t.end, "CMS 在这里结束这个标签", "the CMS ends the tag here");
         c.fix(f, true, "在 " + std::string(1, syntax.close) + " 前加上 /",

@@ -39,7 +39,7 @@ void checkUnknownTag(const Context& c) {
     if (findTag(name) != nullptr) continue;
     std::string shown = c.show(name);
     const std::size_t start = c.read.tags[k].start;
-    const std::size_t end = c.read.tags[k].openingEnd();
+    const std::size_t end = c.read.tags[k].nameEnd;
     const bool templateEngine = (c.engines & kTemplateEngine) != 0;
     c.report(rules::unknownTag, templateEngine ? "plus" : "", start, end, {shown});
   }
@@ -52,8 +52,7 @@ void checkDisabledTag(const Context& c) {
     // Only where every engine of the page that renders the tag skips it.
     unsigned here = spec->engines & c.engines;
     if (here == 0 || (here & ~spec->disabledIn) != 0) continue;
-    c.report(rules::disabledTag, "", c.read.tags[k].start, c.read.tags[k].openingEnd(),
-             {tagText(c, k)});
+    c.report(rules::disabledTag, "", c.read.tags[k].start, c.read.tags[k].nameEnd, {tagText(c, k)});
   }
 }
 
@@ -66,7 +65,7 @@ void checkWrongPage(const Context& c) {
     const TagSpec* spec = findTag(tag.name);
     if (spec == nullptr) continue;
     if ((spec->engines & engines) == 0) {
-      c.report(rules::wrongPage, "", c.read.tags[k].start, c.read.tags[k].openingEnd(),
+      c.report(rules::wrongPage, "", c.read.tags[k].start, c.read.tags[k].nameEnd,
                {tagText(c, k),
                 {words.zh, words.en},
                 {enginesZh(spec->engines), enginesEn(spec->engines)}});
@@ -81,7 +80,7 @@ void checkWrongPage(const Context& c) {
       bool noTypeId = typeId == nullptr || typeId->empty() || *typeId == "0";
       if (son && noTypeId) {
         Finding& f = c.report(rules::wrongPage, "homeChannel", c.read.tags[k].start,
-                              c.read.tags[k].openingEnd(), {tagText(c, k)});
+                              c.read.tags[k].nameEnd, {tagText(c, k)});
         if (type == nullptr) {
           c.fix(f, false, "加上 type='top'", "add type='top'",
                 {{c.read.tags[k].nameEnd, c.read.tags[k].nameEnd, " type='top'"}});

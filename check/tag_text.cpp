@@ -16,6 +16,22 @@ Tokens attributeTokens(std::string_view text, const TagExtent& tag, const Marker
   return reader::readAttributeTokens(text.substr(begin, tag.attributeEnd - begin), begin);
 }
 
+bool closeCutsValue(std::string_view text, const TagExtent& tag, const Tokens& tokens,
+                    const Markers& markers) {
+  // How far after the close the quote is looked for.
+  constexpr std::size_t kLookahead = 256;
+  if (!tag.closeFound() || tokens.empty()) return false;
+  const AttributeToken& last = tokens.back();
+  if (last.terminated || (last.quote != '\'' && last.quote != '"')) return false;
+  const std::size_t from = tag.attributeEnd + 1;
+  const std::size_t limit = std::min({tag.contentEnd, text.size(), from + kLookahead});
+  for (std::size_t i = from; i < limit; ++i) {
+    if (text[i] == last.quote) return true;
+    if (text[i] == markers.close) return false;
+  }
+  return false;
+}
+
 std::size_t countLineEnds(std::string_view text, std::size_t begin, std::size_t end) {
   end = std::min(end, text.size());
   if (begin >= end) return 0;

@@ -39,6 +39,12 @@ std::string_view writtenNameAt(std::string_view text, std::size_t at, std::strin
 // The attribute tokens of `tag` as the reader's grammar reads them.
 Tokens attributeTokens(std::string_view text, const TagExtent& tag, const Markers& markers);
 
+// True when the close that ends the attribute text of `tag` stands inside a
+// quoted value (the last token's quote is still open and comes again soon
+// after the close): the value was cut there.
+bool closeCutsValue(std::string_view text, const TagExtent& tag, const Tokens& tokens,
+                    const Markers& markers);
+
 // Line ends (LF) in text[begin, end).
 std::size_t countLineEnds(std::string_view text, std::size_t begin, std::size_t end);
 

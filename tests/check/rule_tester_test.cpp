@@ -57,12 +57,12 @@ const std::vector<Invalid>& invalidCases() {
   static const std::vector<Invalid> all = {
       {"{dede:field.title}<p>body</p>\r\n{dede:field.body/}",
        "forgotten-slash",
-       {1, 1},
+       {1, 18},
        {1, 19},
        "{dede:field.title/}<p>body</p>\r\n{dede:field.body/}"},
       {"{dede:arclist}<li>[field:title]</li><li>[field:arcurl/]</li>{/dede:arclist}",
        "forgotten-slash",
-       {1, 19},
+       {1, 31},
        {1, 32},
        "{dede:arclist}<li>[field:title/]</li><li>[field:arcurl/]</li>{/dede:arclist}"},
       {"{dede:arclist}[field:title/]{/dede:Arclist} {dede:field.title/}",
@@ -80,7 +80,7 @@ const std::vector<Invalid>& invalidCases() {
        {1, 1},
        {1, 15},
        ""},
-      {"<p>{dede:bshare/}</p>", "unknown-tag", {1, 4}, {1, 18}, ""},
+      {"<p>{dede:bshare/}</p>", "unknown-tag", {1, 4}, {1, 16}, ""},
       {"{dede:arclist listtype='image'}[field:title/]{/dede:arclist}",
        "unread-attribute",
        {1, 15},
@@ -97,7 +97,7 @@ const std::vector<Invalid>& invalidCases() {
        {1, 19},
        {1, 22},
        "{dede:arclist row='5'}a{/dede:arclist}"},
-      {"{dede:arclist row=5,titlelen=3}a{/dede:arclist}", "comma-list", {1, 15}, {1, 31}, ""},
+      {"{dede:arclist row=5,titlelen=3}a{/dede:arclist}", "comma-list", {1, 19}, {1, 31}, ""},
       {"<img src=\"{dede:global.$cfg_templeturl/}/a.gif\">",
        "global-name",
        {1, 24},
@@ -136,6 +136,10 @@ const std::vector<Invalid>& invalidCases() {
        {1, 41},
        ""},
       {"{dede:global.a/}{dede: x/}{dede:global.b/}", "empty-tag-name", {1, 17}, {1, 23}, ""},
+      {"{dede:arclist row= titlelen='5'}a{/dede:arclist}", "missing-value", {1, 18}, {1, 20}, ""},
+      // The '}' in the value cuts it: one fault, told once (the tag then runs
+      // on to the "/}", which is no forgotten slash).
+      {"{dede:global name='a}b'/}", "brace-in-value", {1, 21}, {1, 22}, ""},
   };
   return all;
 }
