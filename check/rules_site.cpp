@@ -259,11 +259,17 @@ void checkFunctions(const Context& c, bool syntax) {
     const reader::ReadTag& tag = c.read.tags[k];
     const TagSpec* spec = findTag(tag.name);
     const unsigned here = spec != nullptr ? spec->engines & c.engines : 0;
-    if (here != 0 && (here & kTagParseEngines) != 0) {
-      checkFunction(c, tagTokens(c, k), shownTag(c, k), syntax);
+    // A value cut by a close is told once, by brace-in-value or
+    // bracket-in-function: what is left of it is no PHP to judge.
+    const Tokens& tokens = tagTokens(c, k);
+    if (here != 0 && (here & kTagParseEngines) != 0 &&
+        !closeCutsValue(c.text, tag, tokens, kDedeMarkers)) {
+      checkFunction(c, tokens, shownTag(c, k), syntax);
     }
     for (const reader::FieldTag& f : tag.fields) {
-      checkFunction(c, fieldTokens(c, f), "[field:" + c.show(f.name) + "]", syntax);
+      const Tokens tokensOfField = fieldTokens(c, f);
+      if (closeCutsValue(c.text, f, tokensOfField, kFieldMarkers)) continue;
+      checkFunction(c, tokensOfField, "[field:" + c.show(f.name) + "]", syntax);
     }
   }
 }

@@ -24,11 +24,12 @@ struct Example {
   bool found = false;
 };
 
-// The first code block after the line `label` ("Faulty:" or "Corrected:").
+// The first code block after the line that starts with `label` ("Faulty" or
+// "Corrected", e.g. "Faulty:" or "Faulty (a stray quote):").
 Example exampleAfter(const std::vector<std::string>& lines, const std::string& label) {
   Example example;
   std::size_t i = 0;
-  while (i < lines.size() && lines[i] != label) ++i;
+  while (i < lines.size() && lines[i].rfind(label, 0) != 0) ++i;
   while (i < lines.size() && lines[i].rfind("```", 0) != 0) ++i;
   if (i >= lines.size()) return example;
   const std::string info = lines[i];
@@ -70,7 +71,7 @@ void checkPage(const Rule* rule) {
     EXPECT_EQ(lines[0], "# " + std::string(rule->id) + " (" +
                             (rule->severity == Severity::error ? "error" : "warning") + ")");
 
-    const Example faulty = exampleAfter(lines, "Faulty:");
+    const Example faulty = exampleAfter(lines, "Faulty");
     ASSERT_TRUE(faulty.found) << "no faulty example";
     const std::vector<Finding> found = checkTemplate(faulty.text, faulty.page, faulty.charset);
     ASSERT_FALSE(found.empty()) << faulty.text;
@@ -78,7 +79,7 @@ void checkPage(const Rule* rule) {
       EXPECT_EQ(f.rule, rule) << faulty.text << "\n" << describe(found);
     }
 
-    const Example corrected = exampleAfter(lines, "Corrected:");
+    const Example corrected = exampleAfter(lines, "Corrected");
     ASSERT_TRUE(corrected.found) << "no corrected example";
     const std::vector<Finding> left =
         checkTemplate(corrected.text, corrected.page, corrected.charset);
