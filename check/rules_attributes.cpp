@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "check/cms_version.h"
 #include "check/context.h"
 #include "check/rule_list.h"
+#include "check/site_view.h"
 #include "check/tag_table.h"
 
 namespace tagwright::check {
@@ -195,6 +197,17 @@ void checkUnreadAttribute(const Context& c) {
       if (!t.hasEquals || !isPlainName(t.name)) continue;
       const AttributeSpec* attribute = findAttribute(*spec, t.name, here);
       bool unread = attribute == nullptr && spec->attributesComplete;
+      // The site's own library may read what the stock one does not.
+      const SiteLibrary* own = siteLibrary(c, libraryName(*spec));
+      if (own != nullptr && own->attributes.count(t.name) != 0) continue;
+      // An attribute some releases read only.
+      const unsigned readIn =
+          attribute != nullptr ? attributeVersions(libraryName(*spec), t.name) : kAllVersions;
+      if (!unread && (readIn & c.versions) != c.versions) {
+        c.report(rules::unreadAttribute, "versions", t.nameStart, t.end,
+                 {tagText(c, k), c.show(t.name), versionList(c.versions & ~readIn)});
+        continue;
+      }
       // An empty value asks for nothing, so nothing is lost without the other.
       bool needsOther = attribute != nullptr && !attribute->needs.empty() &&
                         !isBlankText(keptValue(tag, t)) &&
@@ -249,15 +262,31 @@ void checkBadValue(const Context& c) {
     if (spec == nullptr) continue;
     const unsigned here = spec->engines & engines;
     if (here == 0 || (spec->openIn & here) != 0) continue;
+    const SiteLibrary* patched = patchedLibrary(c, libraryName(*spec));
     for (const reader::Attribute& a : tag.attributes) {
       const AttributeSpec* attribute = refusedBy(*spec, a.name, a.value, here);
-      if (attribute == nullptr) continue;
+      // A value some releases know only (list orderby='weight' from V5.7.80).
+      const unsigned knownIn = valueVersions(libraryName(*spec), a.name, a.value);
+      const AttributeSpec* versioned = attribute == nullptr && (knownIn & c.versions) != c.versions
+                                           ? findAttribute(*spec, a.name, here)
+                                           : nullptr;
+      if (attribute == nullptr && versioned == nullptr) continue;
       if (a.value.find_first_of("'\"=") != std::string::npos) continue;  // a malformed text
+      // A library the site changed may know the value: it names it.
+      if (patched != nullptr && patched->words.count(a.value) != 0) continue;
       const AttributeToken* token = lastToken(c.attributes[k], a.name);
       std::size_t at = token != nullptr ? token->nameStart : c.read.tags[k].start;
       std::size_t end = token != nullptr ? token->end : c.read.tags[k].openingEnd();
       std::string name = c.show(a.name);
       std::string value = c.show(a.value);
+      if (versioned != nullptr) {
+        c.report(rules::badValue, "versions", at, end,
+                 {name,
+                  value,
+                  {std::string(versioned->otherwiseZh), std::string(versioned->otherwiseEn)},
+                  versionList(c.versions & ~knownIn)});
+        continue;
+      }
       std::string hintZh;
       std::string hintEn;
       const bool direction =
@@ -461,7 +490,9 @@ const Rule unreadAttribute{
     "The tag does not read this attribute: it is ignored",
     {{"", "{0} 不读取属性 {1}，它被忽略{2}", "{0} does not read {1}: it is ignored{2}"},
      {"needs", "{0} 只在同时写了 {2} 时才读取 {1}：这里它被忽略",
-      "{0} reads {1} only together with {2}: here it is ignored"}},
+      "{0} reads {1} only together with {2}: here it is ignored"},
+     {"versions", "{2} 中的 {0} 不读取属性 {1}：在这些版本中它被忽略",
+      "{0} of {2} does not read {1}: there it is ignored"}},
     false,
     checkUnreadAttribute};
 
@@ -469,7 +500,9 @@ const Rule badValue{"bad-value",
                     Severity::warning,
                     "属性值不在接受的范围内：被悄悄改用默认值或出错",
                     "Value outside the accepted set: silently taken as the default or failing",
-                    {{"", "{0}='{1}'：这个值{2}{3}", "{0}='{1}': this value {2}{3}"}},
+                    {{"", "{0}='{1}'：这个值{2}{3}", "{0}='{1}': this value {2}{3}"},
+                     {"versions", "{0}='{1}'：{3} 不认得这个值，在这些版本中它{2}",
+                      "{0}='{1}': {3} does not know this value; there it {2}"}},
                     true,
                     checkBadValue};
 

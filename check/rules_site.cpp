@@ -11,6 +11,7 @@
 #include "check/php_expression.h"
 #include "check/php_function_table.h"
 #include "check/rule_list.h"
+#include "check/site_view.h"
 #include "check/tag_fields.h"
 #include "check/tag_table.h"
 #include "check/tag_text.h"
@@ -64,14 +65,6 @@ bool isPlainName(std::string_view name) {
   return !name.empty() && std::all_of(name.begin(), name.end(), [](char ch) {
     return (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-';
   });
-}
-
-// The site's own copy of the library of `tag`, when it differs from every
-// stock release's; nullptr otherwise.
-const SiteLibrary* patchedLibrary(const Context& c, std::string_view tag) {
-  if (c.site == nullptr) return nullptr;
-  auto it = c.site->libraries.find(std::string(tag));
-  return it != c.site->libraries.end() && !it->second.stock ? &it->second : nullptr;
 }
 
 std::string shownTag(const Context& c, std::size_t k) {

@@ -1,8 +1,10 @@
 // Rules about tags as a whole and about tag text the reader does not register.
 #include <string>
 
+#include "check/cms_version.h"
 #include "check/context.h"
 #include "check/rule_list.h"
+#include "check/site_view.h"
 #include "check/tag_table.h"
 
 namespace tagwright::check {
@@ -36,10 +38,20 @@ PageWords pageWords(PageKind page) {
 void checkUnknownTag(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
     const std::string& name = c.read.tags[k].name;
-    if (findTag(name) != nullptr) continue;
+    const TagSpec* spec = findTag(name);
+    // The site's own library runs the tag, whatever the release.
+    if (siteLibrary(c, spec != nullptr ? libraryName(*spec) : name) != nullptr) continue;
     std::string shown = c.show(name);
     const std::size_t start = c.read.tags[k].start;
     const std::size_t end = c.read.tags[k].nameEnd;
+    if (spec != nullptr) {
+      // A library some releases have (mda up to 5.7 SP2).
+      const unsigned present = tagVersions(libraryName(*spec));
+      if ((present & c.versions) == c.versions) continue;
+      c.report(rules::unknownTag, "versions", start, end,
+               {shown, versionList(c.versions & ~present), versionList(present)});
+      continue;
+    }
     const bool templateEngine = (c.engines & kTemplateEngine) != 0;
     c.report(rules::unknownTag, templateEngine ? "plus" : "", start, end, {shown});
   }
@@ -99,6 +111,10 @@ const Rule unknownTag{
     "The CMS has no such tag: it prints nothing",
     {{"", "CMS 没有 {0} 标签（include/taglib/ 下没有 {0}.lib.php）：它所在之处什么也不输出",
       "The CMS has no tag {0} (no include/taglib/{0}.lib.php): nothing prints in its place"},
+     {"versions",
+      "{1} 没有 {0} 标签（include/taglib/{0}.lib.php 只在 {2} 中）：在这些版本中它所在之处什么也不输出",
+      "{1} has no tag {0} (include/taglib/{0}.lib.php is in {2} only): there nothing prints in "
+      "its place"},
      {"plus",
       "CMS 没有 {0} 标签（没有 include/taglib/{0}.lib.php，也没有 include/tpllib/plus_{0}.php）：它所在之处什么也不输出",
       "The CMS has no tag {0} (neither include/taglib/{0}.lib.php nor "

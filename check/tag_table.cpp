@@ -235,6 +235,8 @@ std::vector<TagSpec> makeTable() {
        true,
        {plain("typeid", "0"), plain("name"), plain("ismake", "no")}},
       {"myad", TagKind::single, kLib, true, {plain("typeid", "0"), plain("name")}},
+      // Up to 5.7 SP2 only (cms_version.cpp): an ad network's placements.
+      {"mda", TagKind::single, kLib, true, {plain("uuid"), plain("name")}},
       {"loop",
        TagKind::block,
        kLib,

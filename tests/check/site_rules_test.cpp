@@ -210,5 +210,76 @@ TEST(SiteRules, ChannelCurrentstyleWithTypeid) {
   for (const SiteCase& c : cases) expectFindings(c);
 }
 
+// A value whose closing quote is missing ends at the close as its author
+// meant; a later quote in the block's text is no sign of a brace inside it.
+TEST(SiteRules, MissingClosingQuoteIsNoBraceInTheValue) {
+  const SiteCase cases[] = {
+      {"{dede:arclist row='4' titlelen='30' typeid='12}<li><a href='[field:arcurl/]'>"
+       "[field:title/]</a></li>{/dede:arclist}",
+       {}},
+      // The same for [field:]: the value ends before "/]", as meant.
+      {"{dede:arclist}[field:title function='cn_substr(@me,20)/]<a href='[field:arcurl/]'>x</a>"
+       "{/dede:arclist}",
+       {}},
+      {"{dede:field.title function='str_replace(\"}\", \"\", @me)'/}",
+       {{"brace-in-value", 41, 42,
+         "The '}' inside the value of function ends the attribute text: the value is cut to "
+         "\"str_replace(\"\" and the rest becomes inner text; write \\}"}}},
+  };
+  for (const SiteCase& c : cases) expectFindings(c);
+}
+
+TEST(SiteRules, ReleasesDiffer) {
+  const SiteCase cases[] = {
+      {"{dede:mda name='ad'/}", {}, PageKind::other, kSp2},
+      {"{dede:mda name='ad'/}",
+       {{"unknown-tag", 0, 9,
+         "V5.7.88 has no tag mda (include/taglib/mda.lib.php is in 5.7 SP1, 5.7 SP2 only): there "
+         "nothing prints in its place"}},
+       PageKind::other,
+       kV588},
+      {"{dede:arclist notypeid='3'}[field:title/]{/dede:arclist}", {}, PageKind::other, kV580},
+      {"{dede:arclist notypeid='3'}[field:title/]{/dede:arclist}",
+       {{"unread-attribute", 14, 26,
+         "{dede:arclist} of 5.7 SP2 does not read notypeid: there it is ignored"}},
+       PageKind::other,
+       kSp2},
+      {"{dede:list orderby='weight'}[field:title/]{/dede:list}", {}, PageKind::list, kV588},
+      {"{dede:list orderby='weight'}[field:title/]{/dede:list}",
+       {{"bad-value", 11, 27,
+         "orderby='weight': 5.7 SP1, 5.7 SP2 does not know this value; there it is taken as the "
+         "default: sorted by sortrank"}},
+       PageKind::list,
+       kSp1 | kSp2},
+      // Without --cms every release counts, and the finding names where it holds.
+      {"{dede:likearticle orderby='hot'}[field:title/]{/dede:likearticle}",
+       {{"unread-attribute", 18, 31,
+         "{dede:likearticle} of 5.7 SP1, 5.7 SP2, V5.7.80 does not read orderby: there it is "
+         "ignored"}}},
+  };
+  for (const SiteCase& c : cases) expectFindings(c);
+}
+
+TEST(SiteRules, TheSitesLibrariesReadWhatTheyName) {
+  SiteProfile site = patchedSite();
+  SiteLibrary mytag;
+  mytag.path = "include/taglib/mytopic.lib.php";
+  site.libraries["mytopic"] = mytag;
+  const char* texts[] = {
+      "{dede:mytopic row='3'/}",
+      "{dede:channelartlist currentstyle='on'}{dede:field.typename/}{/dede:channelartlist}",
+  };
+  for (const char* text : texts) {
+    SiteCase c{text, {}};
+    c.site = &site;
+    expectFindings(c);
+  }
+  SiteCase unread{"{dede:channelartlist titlelen='8'}{dede:field.typename/}{/dede:channelartlist}",
+                  {{"unread-attribute", 21, 33,
+                    "{dede:channelartlist} does not read titlelen: it is ignored"}}};
+  unread.site = &site;
+  expectFindings(unread);
+}
+
 }  // namespace
 }  // namespace tagwright::check
