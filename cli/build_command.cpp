@@ -3,6 +3,7 @@
 #include "charset/charset.h"
 #include "cli/editor_commands.h"
 #include "cli/json_stream.h"
+#include "cli/option_parser.h"
 #include "cli/output_charset.h"
 #include "export/builder_forms.h"
 
@@ -189,26 +190,36 @@ int runBuild(const Arguments& arguments, Console& console) {
   }
   forms::FormState state = forms::startState(*form);
   charset::Charset charset = charset::Charset::utf8;
-  for (std::size_t i = 1; i < arguments.size(); ++i) {
-    std::string option = arguments[i];
-    if (option == "--help" || option == "-h") {
-      describeForm(*form, console.out);
-      return kExitDone;
+  // Every input of the form is an option (--NAME VALUE or --NAME=VALUE),
+  // applied in the order given, as typing and picking in the window.
+  OptionParser parser("build");
+  std::vector<std::pair<std::string, std::string>> given;
+  std::vector<std::string> stray;
+  parser.ordered("--charset", "charset", given);
+  if (form->id == forms::BuilderId::arclist) parser.ordered("--layout", "layout", given);
+  for (const FormInput& input : form->inputs) {
+    parser.ordered("--" + std::string(input.name), std::string(input.name), given);
+  }
+  parser.arguments(stray);
+  bool help = false;
+  std::string error;
+  if (!parser.parse(Arguments(arguments.begin() + 1, arguments.end()), help, error)) {
+    if (error.find("unknown option") != std::string::npos) {
+      error += " of builder " + std::string(form->name) + "; 'tagwright-cli build " +
+               std::string(form->name) + " --help' lists them";
     }
-    if (option.rfind("--", 0) != 0) {
-      return usageError(console, "'" + option + "' is no option; options are --NAME VALUE");
-    }
-    std::string value;
-    const std::size_t equals = option.find('=');
-    if (equals != std::string::npos) {
-      value = option.substr(equals + 1);
-      option.resize(equals);
-    } else if (i + 1 < arguments.size()) {
-      value = arguments[++i];
-    } else {
-      return usageError(console, option + " needs a value");
-    }
-    const std::string name = option.substr(2);
+    console.err << "tagwright-cli " << error << "\n";
+    return kExitUsage;
+  }
+  if (help) {
+    describeForm(*form, console.out);
+    return kExitDone;
+  }
+  if (!stray.empty()) {
+    return usageError(console, "'" + stray.front() + "' is no option; options are --NAME VALUE");
+  }
+  for (const auto& [name, value] : given) {
+    const std::string option = "--" + name;
     if (name == "charset") {
       if (!parseOutputCharset(value, charset)) {
         return usageError(console, "--charset takes utf-8 or gbk, not '" + value + "'");

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "cli/editor_commands.h"
+#include "cli/option_parser.h"
 #include "export/formats.h"
 
 namespace tagwright::cli {
@@ -39,25 +40,25 @@ int fail(Console& console, const std::string& message) {
 int runExport(const Arguments& arguments, Console& console) {
   std::string format, output;
   bool haveOutput = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "--help" || argument == "-h") {
-      console.out << kExportUsage;
-      return kExitDone;
-    }
-    const bool takesValue = argument == "--format" || argument == "-o" || argument == "--output";
-    if (!takesValue) {
-      console.err << kExportUsage;
-      return fail(console, "unknown argument '" + argument + "'");
-    }
-    if (i + 1 >= arguments.size()) return fail(console, argument + " needs a value");
-    const std::string& value = arguments[++i];
-    if (argument == "--format") {
-      format = value;
-    } else {
-      output = value;
-      haveOutput = true;
-    }
+  OptionParser parser("export");
+  std::vector<std::string> rest;
+  parser.value("--format", format);
+  parser.value("-o,--output", output, &haveOutput);
+  parser.arguments(rest);
+  bool help = false;
+  std::string error;
+  if (!parser.parse(arguments, help, error)) {
+    console.err << kExportUsage;
+    console.err << "tagwright-cli " << error << "\n";
+    return kExitUsage;
+  }
+  if (help) {
+    console.out << kExportUsage;
+    return kExitDone;
+  }
+  if (!rest.empty()) {
+    console.err << kExportUsage;
+    return fail(console, "unknown argument '" + rest.front() + "'");
   }
   if (format.empty()) {
     console.err << kExportUsage;
@@ -68,7 +69,6 @@ int runExport(const Arguments& arguments, Console& console) {
   }
 
   const std::vector<exporting::EditorSnippet> snippets = exporting::editorSnippets();
-  std::string error;
   if (format == "sublime") {
     if (output == "-") return fail(console, "sublime writes a folder, not standard output");
     const std::filesystem::path folder =

@@ -24,6 +24,16 @@ void OptionParser::value(const std::string& names, std::string& target, bool* gi
   for (const std::string& name : option->get_snames()) valueOptions_.push_back("-" + name);
 }
 
+void OptionParser::ordered(const std::string& names, const std::string& key,
+                           std::vector<std::pair<std::string, std::string>>& given) {
+  CLI::Option* option = app_->add_option(names);
+  option->trigger_on_parse();
+  option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  option->each([&given, key](const std::string& value) { given.emplace_back(key, value); });
+  for (const std::string& name : option->get_lnames()) valueOptions_.push_back("--" + name);
+  for (const std::string& name : option->get_snames()) valueOptions_.push_back("-" + name);
+}
+
 void OptionParser::flag(const std::string& names, bool& target) {
   app_->add_flag(names, target);
 }
@@ -44,7 +54,21 @@ bool OptionParser::parse(const Arguments& arguments, bool& help, std::string& er
       return true;
     }
   }
-  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  // CLI11 reads "--name=" as "--name" with its value still to come: an empty
+  // value is given as an argument of its own instead.
+  std::vector<std::string> given;
+  bool ended = false;
+  for (const std::string& argument : arguments) {
+    ended = ended || argument == "--";
+    if (!ended && argument.size() > 3 && argument.rfind("--", 0) == 0 && argument.back() == '=' &&
+        argument.find('=') == argument.size() - 1) {
+      given.push_back(argument.substr(0, argument.size() - 1));
+      given.emplace_back();
+      continue;
+    }
+    given.push_back(argument);
+  }
+  std::vector<std::string> reversed(given.rbegin(), given.rend());
   try {
     app_->parse(reversed);
   } catch (const CLI::ParseError& fault) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/console.h"
@@ -29,6 +30,10 @@ class OptionParser {
   void value(const std::string& names, std::string& target, bool* given = nullptr);
   // An option without a value.
   void flag(const std::string& names, bool& target);
+  // An option with a value that may be given many times: each (key, value)
+  // is appended to `given` in the order of the command line.
+  void ordered(const std::string& names, const std::string& key,
+               std::vector<std::pair<std::string, std::string>>& given);
   // Every other argument, in order.
   void arguments(std::vector<std::string>& target);
 

@@ -2,6 +2,7 @@
 
 #include "charset/charset.h"
 #include "cli/editor_commands.h"
+#include "cli/option_parser.h"
 #include "cli/output_charset.h"
 #include "core/form_texts.h"
 #include "export/catalogue_prefixes.h"
@@ -44,34 +45,36 @@ const Snippet* lookUp(const std::string& name) {
 
 int runSnippet(const Arguments& arguments, Console& console) {
   charset::Charset charset = charset::Charset::utf8;
-  std::string name;
-  bool haveName = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "--help" || argument == "-h") {
-      listSnippets(console.out);
-      return kExitDone;
-    }
-    if (argument == "--charset") {
-      if (i + 1 >= arguments.size() || !parseOutputCharset(arguments[i + 1], charset)) {
-        console.err << "tagwright-cli snippet: --charset takes utf-8 or gbk\n";
-        return kExitUsage;
-      }
-      ++i;
-      continue;
-    }
-    if (haveName) {
-      console.err << "tagwright-cli snippet: one NAME only ('" << name << "', '" << argument
-                  << "')\n";
-      return kExitUsage;
-    }
-    name = argument;
-    haveName = true;
+  OptionParser parser("snippet");
+  std::string charsetName;
+  bool charsetGiven = false;
+  std::vector<std::string> names;
+  parser.value("--charset", charsetName, &charsetGiven);
+  parser.arguments(names);
+  bool help = false;
+  std::string error;
+  if (!parser.parse(arguments, help, error)) {
+    console.err << "tagwright-cli " << error << "\n";
+    return kExitUsage;
   }
-  if (!haveName) {
+  if (help) {
+    listSnippets(console.out);
+    return kExitDone;
+  }
+  if (charsetGiven && !parseOutputCharset(charsetName, charset)) {
+    console.err << "tagwright-cli snippet: --charset takes utf-8 or gbk\n";
+    return kExitUsage;
+  }
+  if (names.size() > 1) {
+    console.err << "tagwright-cli snippet: one NAME only ('" << names[0] << "', '" << names[1]
+                << "')\n";
+    return kExitUsage;
+  }
+  if (names.empty()) {
     console.err << kSnippetUsage;
     return kExitUsage;
   }
+  const std::string& name = names[0];
   const Snippet* entry = lookUp(name);
   if (entry == nullptr) {
     console.err << "tagwright-cli snippet: no snippet '" << name << "'";

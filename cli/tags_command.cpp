@@ -7,6 +7,7 @@
 #include "charset/charset.h"
 #include "cli/charset_option.h"
 #include "cli/input_file.h"
+#include "cli/option_parser.h"
 #include "cli/text_position.h"
 #include "reader/template_reader.h"
 
@@ -37,49 +38,37 @@ struct TagsOptions {
 // on a usage error. `help` is set for --help.
 bool parseArguments(const Arguments& arguments, Console& console, TagsOptions& options,
                     bool& help) {
-  bool havePath = false;
-  for (std::size_t k = 0; k < arguments.size(); ++k) {
-    const std::string& argument = arguments[k];
-    if (argument == "--help" || argument == "-h") {
-      help = true;
-      return true;
-    }
-    if (argument == "--charset" || argument.rfind("--charset=", 0) == 0) {
-      std::string value;
-      if (argument == "--charset") {
-        if (k + 1 == arguments.size()) {
-          console.err << "tagwright-cli tags: --charset needs a value (gbk, utf-8 or auto)\n";
-          return false;
-        }
-        value = arguments[++k];
-      } else {
-        value = argument.substr(std::string("--charset=").size());
-      }
-      const auto choice = parseCharsetChoice(value);
-      if (!choice) {
-        console.err << "tagwright-cli tags: unknown charset '" << value
-                    << "' (gbk, utf-8 or auto)\n";
-        return false;
-      }
-      options.charset = *choice;
-      continue;
-    }
-    if (argument.size() > 1 && argument[0] == '-') {
-      console.err << "tagwright-cli tags: unknown option '" << argument << "'\n";
-      return false;
-    }
-    if (havePath) {
-      console.err << "tagwright-cli tags: one template at a time ('" << options.path << "' and '"
-                  << argument << "')\n";
-      return false;
-    }
-    options.path = argument;
-    havePath = true;
+  OptionParser parser("tags");
+  std::string charsetName;
+  bool charsetGiven = false;
+  std::vector<std::string> paths;
+  parser.value("--charset", charsetName, &charsetGiven);
+  parser.arguments(paths);
+  std::string error;
+  if (!parser.parse(arguments, help, error)) {
+    console.err << "tagwright-cli " << error << "\n";
+    return false;
   }
-  if (!havePath) {
+  if (help) return true;
+  if (charsetGiven) {
+    const auto choice = parseCharsetChoice(charsetName);
+    if (!choice) {
+      console.err << "tagwright-cli tags: unknown charset '" << charsetName
+                  << "' (gbk, utf-8 or auto)\n";
+      return false;
+    }
+    options.charset = *choice;
+  }
+  if (paths.size() > 1) {
+    console.err << "tagwright-cli tags: one template at a time ('" << paths[0] << "' and '"
+                << paths[1] << "')\n";
+    return false;
+  }
+  if (paths.empty()) {
     console.err << "tagwright-cli tags: no template given\n" << kUsage;
     return false;
   }
+  options.path = paths[0];
   return true;
 }
 

@@ -22,5 +22,32 @@ TEST(Cli, HelpListsTheCommands) {
   EXPECT_NE(help.out.find("help"), std::string::npos);
 }
 
+// Every command reads `--opt value` and `--opt=value` alike (one parser).
+TEST(Cli, EveryOptionTakesItsValueAfterABlankOrAnEqualsSign) {
+  const std::string tag = "{dede:arclist row='5'}[field:title/]{/dede:arclist}";
+  const std::pair<Arguments, Arguments> pairs[] = {
+      {{"export", "--format", "vscode"}, {"export", "--format=vscode"}},
+      {{"snippet", "--charset", "gbk", "dede-global-cfg_webname"},
+       {"snippet", "--charset=gbk", "dede-global-cfg_webname"}},
+      {{"tags", "--charset", "gbk", "-"}, {"tags", "--charset=gbk", "-"}},
+      {{"build", "arclist", "--row", "8", "--layout", "2"},
+       {"build", "arclist", "--row=8", "--layout=2"}},
+      {{"check", "--format", "json", "--page", "home", "-"},
+       {"check", "--format=json", "--page=home", "-"}},
+  };
+  for (const auto& [spaced, joined] : pairs) {
+    const CliRun a = runCliWith(spaced, tag);
+    const CliRun b = runCliWith(joined, tag);
+    EXPECT_EQ(a.status, b.status) << joined[0];
+    EXPECT_NE(a.status, kExitUsage) << joined[0] << ": " << a.err;
+    EXPECT_FALSE(a.out.empty()) << joined[0];
+    EXPECT_EQ(a.out, b.out) << joined[0];
+    EXPECT_EQ(a.err, b.err) << joined[0];
+  }
+  // An empty value after '=' is a value, not a wait for the next argument.
+  const CliRun empty = runCliWith({"build", "arclist", "--keyword=", "--row", "3"});
+  EXPECT_EQ(empty.status, kExitDone) << empty.err;
+}
+
 }  // namespace
 }  // namespace tagwright::cli
