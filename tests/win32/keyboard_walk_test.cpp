@@ -352,8 +352,8 @@ TEST_F(KeyboardWalk, TabReachesEveryControlAndEachShowsItsFocus) {
   }
 }
 
-// Every drop-down list shows its start text whole in its edit part.
-TEST_F(KeyboardWalk, EachDropDownListShowsItsStartTextWhole) {
+// Every drop-down list shows its start text whole in its edit part, at any DPI.
+TEST_F(AnyDpiMainWindow, EachDropDownListShowsItsStartTextWhole) {
   const WindowControls* controls = desktop->controls(WindowId::MainWindow);
   desktop->pumpMessages();
   for (const ControlInstance& control : controls->all()) {
