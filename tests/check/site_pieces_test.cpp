@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "check/cms_version.h"
+#include "check/page_inference.h"
 #include "check/php_expression.h"
 #include "check/php_function_table.h"
 #include "check/site_code.h"
+#include "check/suppression.h"
 #include "check/tag_fields.h"
 
 namespace tagwright::check {
@@ -161,6 +163,67 @@ TEST(TagFields, WhatTheLibrariesFill) {
   EXPECT_EQ(filledFields("list"), nullptr);
   EXPECT_TRUE(isMissingOnArticlePage("typeurl"));
   EXPECT_FALSE(isMissingOnArticlePage("title"));
+}
+
+}  // namespace
+}  // namespace tagwright::check
+
+namespace tagwright::check {
+namespace {
+
+TEST(Suppression, CommentsCoverTheirLineTagOrRegion) {
+  const std::string text =
+      "<p>{dede:a/}</p> <!-- tagwright-disable-line unknown-tag -->\n"       // line 1
+      "<!-- tagwright-disable-next-line -->\n"                               // line 2
+      "{dede:b/}\n"                                                          // line 3
+      "<!-- tagwright-disable-next-tag bad-value, unread-attribute -->\n"    // line 4
+      "{dede:arclist row='1'\n orderby='x'}[field:title/]{/dede:arclist}\n"  // lines 5-6
+      "<!-- tagwright-disable raw-tag-text -->x<!-- tagwright-enable -->\n"  // line 7
+      "{dede:c/} <!-- tagwright-disable-lines nothing -->\n";                // line 8
+  const reader::ReadResult read = reader::readTemplate(std::string_view(text));
+  const std::vector<Suppression> s = readSuppressions(text, read);
+  const auto at = [&](const char* needle) { return text.find(needle); };
+  EXPECT_TRUE(isSuppressed(s, at("{dede:a/}"), "unknown-tag"));
+  EXPECT_FALSE(isSuppressed(s, at("{dede:a/}"), "raw-tag-text"));
+  EXPECT_TRUE(isSuppressed(s, at("{dede:b/}"), "any-rule"));
+  EXPECT_TRUE(isSuppressed(s, at("orderby"), "bad-value"));
+  EXPECT_TRUE(isSuppressed(s, at("row="), "unread-attribute"));
+  EXPECT_FALSE(isSuppressed(s, at("orderby"), "unknown-tag"));
+  EXPECT_TRUE(isSuppressed(s, at("[field:title"), "bad-value"));  // the whole tag, inner text too
+  EXPECT_FALSE(isSuppressed(s, at("{/dede:arclist}") + 15, "bad-value"));
+  EXPECT_TRUE(isSuppressed(s, at("x<!-- tagwright-enable"), "raw-tag-text"));
+  EXPECT_FALSE(isSuppressed(s, at("{dede:c/}"), "raw-tag-text"));
+  EXPECT_FALSE(isSuppressed(s, at("{dede:c/}"), "unknown-tag"));  // an unknown directive
+}
+
+TEST(PageInference, FromTagsOnlyOneKindRenders) {
+  struct Case {
+    const char* text;
+    PageKind kind;
+    PageEvidence evidence;
+  };
+  const Case cases[] = {
+      {"{dede:list pagesize='10'}[field:title/]{/dede:list}{dede:pagelist/}", PageKind::list,
+       PageEvidence::tags},
+      {"<h1>{dede:field.title/}</h1>{dede:field.body/}{dede:prenext get='pre'/}", PageKind::article,
+       PageEvidence::tags},
+      {"{dede:pagelist/}{dede:arclist}[field:title/]{/dede:arclist}", PageKind::other,
+       PageEvidence::none},
+      {"{dede:list}[field:title/]{/dede:list}{dede:prenext/}", PageKind::other,
+       PageEvidence::conflict},
+      {"", PageKind::other, PageEvidence::none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const PageGuess guess = inferPageKind(reader::readTemplate(c.text));
+    EXPECT_EQ(guess.kind, c.kind);
+    EXPECT_EQ(guess.evidence, c.evidence);
+    EXPECT_FALSE(describePageGuess(guess, true).empty());
+  }
+  const PageGuess list = inferPageKind(reader::readTemplate("ab{dede:list}x{/dede:list}"));
+  EXPECT_EQ(list.offset, 2u);
+  EXPECT_EQ(describePageGuess(list, false),
+            "list: inferred from {dede:list} at byte 2, which only this kind of page renders");
 }
 
 }  // namespace

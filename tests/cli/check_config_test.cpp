@@ -6,9 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "check/cms_version.h"
+#include "cli/json_stream.h"
 #include "cli/site_loader.h"
+#include "tests/cli/run_cli.h"
 
 namespace tagwright::cli {
 namespace {
@@ -145,6 +148,91 @@ TEST_F(SiteLoader, RefusesAFolderWithoutInclude) {
   EXPECT_FALSE(loadSite(root_.u8string(), site, error));
   EXPECT_NE(error.find("no include/"), std::string::npos);
   EXPECT_FALSE(loadSite((root_ / "missing").u8string(), site, error));
+}
+
+using CheckSettings = TempFolder;
+
+// A template with one warning (duplicate-attribute) and one error
+// (undefined-function).
+constexpr const char* kTwoFaults =
+    "{dede:arclist row='1' row='2'}[field:title function='GetTopTypename(@me)'/]{/dede:arclist}\n";
+
+std::multiset<std::string> ruleIds(const CliRun& run) {
+  std::multiset<std::string> ids;
+  const Json report = Json::parse(run.out);
+  for (const Json& f : report["findings"]) ids.insert(f["rule"].get<std::string>());
+  return ids;
+}
+
+TEST_F(CheckSettings, FailOnSetsTheExitStatus) {
+  write("t/a.htm", kTwoFaults);
+  const std::string file = (root_ / "t/a.htm").u8string();
+  EXPECT_EQ(runCliWith({"check", file}).status, kExitFindings);
+  EXPECT_EQ(runCliWith({"check", "--fail-on", "warning", file}).status, kExitFindings);
+  EXPECT_EQ(runCliWith({"check", "--fail-on=error", file}).status, kExitFindings);
+  EXPECT_EQ(runCliWith({"check", "--fail-on", "never", file}).status, kExitDone);
+  write("t/b.htm", "{dede:arclist row='1' row='2'}[field:title/]{/dede:arclist}\n");
+  const std::string warningOnly = (root_ / "t/b.htm").u8string();
+  EXPECT_EQ(runCliWith({"check", "--fail-on", "error", warningOnly}).status, kExitDone);
+  EXPECT_EQ(runCliWith({"check", "--fail-on", "sometimes", warningOnly}).status, kExitUsage);
+}
+
+TEST_F(CheckSettings, TheConfigurationAboveTheTemplateApplies) {
+  write("site/include/extend.func.php", "<?php function GetTopTypename($id) { return ''; }");
+  write("t/.tagwright.json",
+        R"({"site": "../site", "rules": {"duplicate-attribute": "error"}, "failOn": "error",
+            "pages": {"sub/*.htm": "article"}})");
+  write("t/sub/a.htm", kTwoFaults + std::string("{dede:field.typeurl/}\n"));
+  const std::string file = (root_ / "t/sub/a.htm").u8string();
+  const CliRun run = runCliWith({"check", "--format", "json", file});
+  // The site defines GetTopTypename; the page kind comes from the glob.
+  EXPECT_EQ(ruleIds(run), (std::multiset<std::string>{"duplicate-attribute", "unfilled-field"}))
+      << run.out << run.err;
+  const Json report = Json::parse(run.out);
+  EXPECT_EQ(report["findings"][0]["severity"], "error");
+  EXPECT_EQ(report["pages"][0]["page"], "article");
+  EXPECT_EQ(run.status, kExitFindings);  // an error, by the configuration
+  // Options win over the file.
+  EXPECT_EQ(runCliWith({"check", "--fail-on", "never", file}).status, kExitDone);
+  EXPECT_EQ(ruleIds(runCliWith({"check", "--format", "json", "--page", "list", file})),
+            (std::multiset<std::string>{"duplicate-attribute"}));
+
+  write("t/.tagwright.json", R"({"rules": {"duplicate-attribute": "off"}, "colour": 1})");
+  const CliRun broken = runCliWith({"check", file});
+  EXPECT_EQ(broken.status, kExitUsage);
+  EXPECT_NE(broken.err.find("unknown key \"colour\""), std::string::npos) << broken.err;
+}
+
+TEST_F(CheckSettings, SuppressionsAndInferredPagesReachTheReport) {
+  write("t/part.htm",
+        "{dede:arclist row='1' row='2'}[field:title/]{/dede:arclist}"
+        "<!-- tagwright-disable-line duplicate-attribute -->\n"
+        "{dede:list}[field:title/]{/dede:list}{dede:field.typeurl/}\n");
+  const std::string file = (root_ / "t/part.htm").u8string();
+  const CliRun run = runCliWith({"check", "--format", "json", "--verbose", file});
+  EXPECT_TRUE(ruleIds(run).empty()) << run.out;  // a list page: typeurl is filled there
+  const Json report = Json::parse(run.out);
+  EXPECT_EQ(report["pages"][0]["page"], "list");
+  EXPECT_NE(run.err.find("inferred from {dede:list}"), std::string::npos) << run.err;
+  const CliRun sarif = runCliWith({"check", "--format", "sarif", file});
+  EXPECT_EQ(Json::parse(sarif.out)["runs"][0]["properties"]["pages"][0]["page"], "list");
+  const CliRun given = runCliWith({"check", "--format", "json", "--page", "article", file});
+  EXPECT_EQ(ruleIds(given), (std::multiset<std::string>{"wrong-page", "unfilled-field"}));
+}
+
+TEST_F(CheckSettings, SiteAndCmsOptions) {
+  write("t/a.htm", "{dede:mda name='x'/}\n");
+  const std::string file = (root_ / "t/a.htm").u8string();
+  EXPECT_EQ(runCliWith({"check", "--cms", "5.7sp2", file}).status, kExitDone);
+  EXPECT_EQ(runCliWith({"check", "--cms", "v5.7.88", file}).status, kExitFindings);
+  EXPECT_EQ(runCliWith({"check", "--cms", "6.0", file}).status, kExitUsage);
+  write("site/include/taglib/mda.lib.php", "<?php function lib_mda(){}");
+  write("site/data/admin/ver.txt", "20210806");
+  const std::string site = (root_ / "site").u8string();
+  EXPECT_EQ(runCliWith({"check", "--site", site, file}).status, kExitDone);
+  const CliRun missing = runCliWith({"check", "--site", (root_ / "nothing").u8string(), file});
+  EXPECT_EQ(missing.status, kExitUsage);
+  EXPECT_NE(missing.err.find("no folder"), std::string::npos) << missing.err;
 }
 
 }  // namespace
