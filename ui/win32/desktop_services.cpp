@@ -178,8 +178,8 @@ void Win32Desktop::showMessage(const Text& text) {
   // than to whatever window the system finds next (under Wine, the tray's).
   HWND active = GetActiveWindow();
   HWND owner = topOf(active) != nullptr ? active : activationTarget();
-  const UINT modality = owner != nullptr ? MB_APPLMODAL : MB_TASKMODAL;
-  MessageBoxW(owner, toWide(text).c_str(), toWide(kMessageTitle).c_str(), MB_OK | modality);
+  // MB_TASKMODAL as before; with an owner it acts as application-modal.
+  MessageBoxW(owner, toWide(text).c_str(), toWide(kMessageTitle).c_str(), MB_OK | MB_TASKMODAL);
   if (owner != nullptr && IsWindow(owner) && IsWindowVisible(owner) &&
       GetForegroundWindow() != owner) {
     SetForegroundWindow(owner);
