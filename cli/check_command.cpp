@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <system_error>
 
 #include "check/apply_fixes.h"
@@ -18,6 +19,7 @@
 #include "cli/check_config.h"
 #include "cli/check_report.h"
 #include "cli/input_file.h"
+#include "cli/run_in_order.h"
 #include "cli/site_loader.h"
 #include "cli/template_files.h"
 #include "cli/text_position.h"
@@ -241,19 +243,19 @@ bool writeFile(const std::string& path, const std::string& bytes) {
 // fixed text to the file (with --fix). False with `error` when the file
 // cannot be written.
 bool fixOne(const TemplateFile& file, std::string& bytes, std::vector<check::Finding>& findings,
-            const TemplateSetting& setting, const CheckArguments& arguments, Console& console,
-            std::string& error) {
+            const TemplateSetting& setting, const CheckArguments& arguments, std::string& out,
+            std::string& notes, std::string& error) {
   const std::vector<check::Edit> edits = check::fixEdits(bytes, findings);
   if (edits.empty()) return true;
   std::string fixed = check::applyEdits(bytes, edits);
   std::vector<check::Finding> again = checked(fixed, setting);
   if (again.size() > findings.size()) {
-    console.err << "tagwright-cli: " << file.path
-                << ": fixes left out: the fixed text would give more findings\n";
+    notes += "tagwright-cli: " + file.path +
+             ": fixes left out: the fixed text would give more findings\n";
     return true;
   }
   if (arguments.diff) {
-    console.out << unifiedDiff(file.path, bytes, edits, setting.options.charset);
+    out += unifiedDiff(file.path, bytes, edits, setting.options.charset);
   }
   if (arguments.fix && !writeFile(file.path, fixed)) {
     error = file.path + ": cannot write the fixed text";
@@ -262,6 +264,77 @@ bool fixOne(const TemplateFile& file, std::string& bytes, std::vector<check::Fin
   bytes = std::move(fixed);
   findings = std::move(again);
   return true;
+}
+
+// One template to check: where it is, its configuration and site (resolved
+// beforehand, in order), and for standard input the bytes read.
+struct FileJob {
+  TemplateFile file;
+  const CheckConfig* config = nullptr;
+  const check::SiteProfile* site = nullptr;
+  std::string error;       // the configuration or site could not be read
+  std::string inputBytes;  // standard input's, read before the jobs start
+};
+
+// What checking one template gives, for the report in the order of the files.
+struct FileOutcome {
+  std::string error;  // an input that could not be read (or written)
+  std::string out;    // the diff (--diff)
+  std::string notes;  // for standard error
+  bool checked = false;
+  ReportedPage page;
+  std::size_t findings = 0;
+  bool failing = false;
+  std::vector<ReportedFinding> reported;
+};
+
+FileOutcome runJob(FileJob& job, const CheckArguments& parsed, Language language, bool report) {
+  FileOutcome o;
+  if (!job.error.empty()) {
+    o.error = job.error;
+    return o;
+  }
+  std::string bytes;
+  if (job.file.path == "-") {
+    bytes = std::move(job.inputBytes);
+  } else {
+    std::istringstream none;
+    std::ostringstream ignored;
+    Console quiet{none, ignored, ignored};
+    if (!readInput(job.file.path, quiet, bytes, o.error)) return o;
+  }
+  if (parsed.fix && job.file.path == "-") {
+    o.error = "-: standard input cannot be fixed in place; use --diff";
+    return o;
+  }
+  const TemplateSetting setting = settingOf(job.file, bytes, parsed, job.config, job.site);
+  std::vector<check::Finding> findings = checked(bytes, setting);
+  std::string error;
+  if ((parsed.fix || parsed.diff) &&
+      !fixOne(job.file, bytes, findings, setting, parsed, o.out, o.notes, error)) {
+    o.error = error;
+  }
+  o.checked = true;
+  o.page = ReportedPage{job.file.path, std::string(check::pageKindName(setting.page.kind)),
+                        check::describePageGuess(setting.page, language == Language::zh)};
+  if (parsed.verbose) o.notes += job.file.path + ": " + o.page.reason + "\n";
+  o.findings = findings.size();
+  const CheckConfig* config = job.config;
+  const FailOn failOn = parsed.failOn                         ? *parsed.failOn
+                        : config != nullptr && config->failOn ? *config->failOn
+                                                              : FailOn::warning;
+  for (const check::Finding& finding : findings) {
+    o.failing = o.failing || fails(severityOf(*finding.rule, config), failOn);
+  }
+  if (!report) return o;
+  const TextPositions positions(bytes, setting.options.charset);
+  for (check::Finding& finding : findings) {
+    ReportedFinding placed =
+        place(job.file, std::move(finding), positions, setting.options.charset, language);
+    placed.severity = severityOf(*placed.rule, config);
+    o.reported.push_back(std::move(placed));
+  }
+  return o;
 }
 
 }  // namespace
@@ -285,7 +358,8 @@ int runCheck(const Arguments& arguments, Console& console) {
   ReportSummary summary;
   Settings settings(console);
   bool failing = false;
-  std::string bytes;
+  // The templates in order, each with its configuration and site.
+  std::vector<FileJob> jobs;
   for (const std::string& argument : parsed.paths) {
     std::vector<TemplateFile> templates;
     std::vector<std::string> errors;
@@ -294,58 +368,40 @@ int runCheck(const Arguments& arguments, Console& console) {
       console.err << "tagwright-cli: " << message << "\n";
       summary.unreadable.push_back(message);
     }
-    for (const TemplateFile& file : templates) {
-      const CheckConfig* config = settings.configFor(file.path, error);
-      const check::SiteProfile* site = nullptr;
+    for (TemplateFile& file : templates) {
+      FileJob& job = jobs.emplace_back();
+      job.file = std::move(file);
+      job.config = settings.configFor(job.file.path, error);
       const std::optional<std::string> root =
-          parsed.site ? parsed.site : (config != nullptr ? config->site : std::nullopt);
-      if (error.empty() && root) site = settings.site(*root, error);
-      if (!error.empty()) {
-        console.err << "tagwright-cli: " << error << "\n";
-        summary.unreadable.push_back(error);
-        continue;
-      }
-      if (!readInput(file.path, console, bytes, error)) {
-        console.err << "tagwright-cli: " << error << "\n";
-        summary.unreadable.push_back(error);
-        continue;
-      }
-      if (parsed.fix && file.path == "-") {
-        error = "-: standard input cannot be fixed in place; use --diff";
-        console.err << "tagwright-cli: " << error << "\n";
-        summary.unreadable.push_back(error);
-        continue;
-      }
-      const TemplateSetting setting = settingOf(file, bytes, parsed, config, site);
-      std::vector<check::Finding> findings = checked(bytes, setting);
-      if ((parsed.fix || parsed.diff) &&
-          !fixOne(file, bytes, findings, setting, parsed, console, error)) {
-        console.err << "tagwright-cli: " << error << "\n";
-        summary.unreadable.push_back(error);
-      }
-      ReportedPage page{file.path, std::string(check::pageKindName(setting.page.kind)),
-                        check::describePageGuess(setting.page, language == Language::zh)};
-      if (parsed.verbose) console.err << file.path << ": " << page.reason << "\n";
-      summary.pages.push_back(std::move(page));
-      ++summary.files;
-      summary.findings += findings.size();
-      if (!findings.empty()) ++summary.filesWithFindings;
-      const FailOn failOn = parsed.failOn                         ? *parsed.failOn
-                            : config != nullptr && config->failOn ? *config->failOn
-                                                                  : FailOn::warning;
-      for (const check::Finding& finding : findings) {
-        failing = failing || fails(severityOf(*finding.rule, config), failOn);
-      }
-      if (report == nullptr) continue;
-      const TextPositions positions(bytes, setting.options.charset);
-      for (check::Finding& finding : findings) {
-        ReportedFinding placed =
-            place(file, std::move(finding), positions, setting.options.charset, language);
-        placed.severity = severityOf(*placed.rule, config);
-        report->add(placed);
+          parsed.site ? parsed.site : (job.config != nullptr ? job.config->site : std::nullopt);
+      if (error.empty() && root) job.site = settings.site(*root, error);
+      job.error = error;
+      if (job.error.empty() && job.file.path == "-" &&
+          !readInput(job.file.path, console, job.inputBytes, error)) {
+        job.error = error;
       }
     }
   }
+  // Checked on every core, reported in the order of the files.
+  runInOrder(
+      jobs.size(),
+      [&](std::size_t i) { return runJob(jobs[i], parsed, language, report != nullptr); },
+      [&](FileOutcome&& o) {
+        console.out << o.out;
+        console.err << o.notes;
+        if (!o.error.empty()) {
+          console.err << "tagwright-cli: " << o.error << "\n";
+          summary.unreadable.push_back(o.error);
+        }
+        if (!o.checked) return;
+        summary.pages.push_back(std::move(o.page));
+        ++summary.files;
+        summary.findings += o.findings;
+        if (o.findings > 0) ++summary.filesWithFindings;
+        failing = failing || o.failing;
+        if (report == nullptr) return;
+        for (const ReportedFinding& finding : o.reported) report->add(finding);
+      });
   if (report != nullptr) report->finish(summary);
   if (!summary.unreadable.empty()) return kExitUsage;
   return failing ? kExitFindings : kExitDone;
