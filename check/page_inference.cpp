@@ -6,34 +6,26 @@ namespace tagwright::check {
 namespace {
 
 struct Evidence {
-  std::string_view tag;    // the tag's registered name
-  std::string_view field;  // for "field": the field's name
+  std::string_view tag;  // the tag's registered name
   PageKind kind;
 };
 
 // Tags that only the engines of one kind of page render. {dede:list} is also
 // rendered by the search page (search.htm, named so by the CMS), which the
 // caller tells by its file name; {dede:pagelist} by the search page and
-// DedeTemplate's pages, so it tells nothing.
+// DedeTemplate's pages, and {dede:field.body/} by single pages
+// (singlepage.htm) too, so they tell nothing.
 constexpr Evidence kEvidence[] = {
-    {"list", {}, PageKind::list},         {"page", {}, PageKind::list},
-    {"prenext", {}, PageKind::article},   {"pagebreak", {}, PageKind::article},
-    {"pagetitle", {}, PageKind::article}, {"fieldlist", {}, PageKind::article},
-    {"field", "body", PageKind::article},
+    {"list", PageKind::list},         {"page", PageKind::list},
+    {"prenext", PageKind::article},   {"pagebreak", PageKind::article},
+    {"pagetitle", PageKind::article}, {"fieldlist", PageKind::article},
 };
 
 const Evidence* evidenceOf(const reader::ReadTag& tag) {
   for (const Evidence& e : kEvidence) {
-    if (tag.name != e.tag) continue;
-    if (e.field.empty()) return &e;
-    const std::string* name = reader::findAttribute(tag.attributes, "name");
-    if (name != nullptr && *name == e.field) return &e;
+    if (tag.name == e.tag) return &e;
   }
   return nullptr;
-}
-
-std::string_view shownName(const Evidence& e) {
-  return e.field.empty() ? e.tag : std::string_view("field.body");
 }
 
 }  // namespace
@@ -60,12 +52,12 @@ PageGuess inferPageKind(const reader::ReadResult& read) {
     if (guess.evidence == PageEvidence::none) {
       guess.kind = e->kind;
       guess.evidence = PageEvidence::tags;
-      guess.tag = shownName(*e);
+      guess.tag = e->tag;
       guess.offset = tag.start;
     } else if (e->kind != guess.kind) {
       guess.kind = PageKind::other;
       guess.evidence = PageEvidence::conflict;
-      guess.other = shownName(*e);
+      guess.other = e->tag;
       guess.otherOffset = tag.start;
       return guess;
     }

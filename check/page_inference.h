@@ -23,7 +23,7 @@ struct PageGuess {
   PageKind kind = PageKind::other;
   PageEvidence evidence = PageEvidence::none;
   // For tags and conflict: the tag that decided (its name as the reader
-  // registers it, "field.body" for a field) and its byte offset; for
+  // registers it) and its byte offset; for
   // conflict, `other` names the tag of the other kind.
   std::string_view tag;
   std::size_t offset = 0;

@@ -198,7 +198,7 @@ void checkUnreadAttribute(const Context& c) {
       const AttributeSpec* attribute = findAttribute(*spec, t.name, here);
       bool unread = attribute == nullptr && spec->attributesComplete;
       // The site's own library may read what the stock one does not.
-      const SiteLibrary* own = siteLibrary(c, libraryName(*spec));
+      const SiteLibrary* own = patchedLibrary(c, libraryName(*spec));
       if (own != nullptr && own->attributes.count(t.name) != 0) continue;
       // An attribute some releases read only.
       const unsigned readIn =

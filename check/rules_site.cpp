@@ -199,7 +199,9 @@ void checkBlockFields(const Context& c, std::size_t k) {
     const std::string& name = f.name;
     if (name.empty() || isEngineField(name) || fills(*filled, name)) continue;
     if (reader::findAttribute(f.attributes, "runphp") != nullptr) continue;
-    if (patched != nullptr && patched->words.count(lowered(name)) != 0) continue;
+    if (patched != nullptr && (patched->selectsAll || patched->words.count(lowered(name)) != 0)) {
+      continue;
+    }
     const bool inAdded = std::find(added.begin(), added.end(), lowered(name)) != added.end();
     if (inAdded && joined) continue;
     const std::size_t b = f.start + kFieldMarkerLength;

@@ -94,11 +94,43 @@ bool endsWithWord(std::string_view c, std::string_view a, std::string_view b) {
          (c.size() == a.size() || !isNameChar(c[c.size() - a.size() - 1]) || a.front() == '$');
 }
 
+// The names of the variables the code uses ($name), lower case.
+void addVariables(const std::vector<Piece>& all, std::set<std::string>& out) {
+  for (const Piece& p : all) {
+    if (p.isString) continue;
+    const std::string_view t = p.text;
+    for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+      if (t[i] != '$' || !isNameStart(t[i + 1])) continue;
+      std::size_t end = i + 1;
+      while (end < t.size() && isNameChar(t[end])) ++end;
+      out.insert(lowered(t.substr(i + 1, end - i - 1)));
+      i = end - 1;
+    }
+  }
+}
+
 }  // namespace
+
+bool selectsEveryColumn(std::string_view php) {
+  for (const Piece& p : pieces(php)) {
+    if (!p.isString) continue;
+    const std::string text = lowered(p.text);
+    for (std::size_t at = text.find('*'); at != std::string::npos; at = text.find('*', at + 1)) {
+      std::size_t before = at;
+      while (before > 0 && isBlank(text[before - 1])) --before;
+      // "select *" or "alias.*"
+      if (before >= 6 && text.compare(before - 6, 6, "select") == 0) return true;
+      if (before > 0 && text[before - 1] == '.') return true;
+    }
+  }
+  return false;
+}
 
 std::set<std::string> libraryAttributes(std::string_view php) {
   std::set<std::string> out;
   const std::vector<Piece> all = pieces(php);
+  const std::string code = lowered(php);
+  if (code.find("extract($ctag->cattribute->items") != std::string::npos) addVariables(all, out);
   for (std::size_t k = 1; k < all.size(); ++k) {
     if (!all[k].isString || all[k - 1].isString) continue;
     const std::string_view before = all[k - 1].text;

@@ -20,6 +20,7 @@ struct SiteLibrary {
   std::string path;                  // for messages, relative to the site's root
   std::set<std::string> attributes;  // read via $attlist/FillAttsDefault and GetAtt('…')
   std::set<std::string> words;       // every name in its code (columns, keys, variables)
+  bool selectsAll = false;           // a query of it selects every column (SELECT *, tp.*)
   bool stock = false;                // the same code as a stock release's library
 };
 
@@ -33,8 +34,14 @@ struct SiteProfile {
 };
 
 // The attribute names a library's code reads: the names of every
-// `$attlist = "name|default,..."` string and of every GetAtt('name') call.
+// `$attlist = "name|default,..."` string and of every GetAtt('name') call,
+// and when it extracts its attribute table into variables
+// (extract($ctag->CAttribute->Items)), the name of every variable it uses.
 std::set<std::string> libraryAttributes(std::string_view php);
+
+// True when a query in the code selects every column of a table
+// ("SELECT *", "SELECT tp.*, ...").
+bool selectsEveryColumn(std::string_view php);
 
 // Every name in the code (outside comments), lower case: a column a library
 // selects or a key it assigns shows among them.

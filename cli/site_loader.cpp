@@ -64,6 +64,7 @@ void learnLibraries(const fs::path& root, const std::string& folder, const std::
     library.path = folder + "/" + file.filename().u8string();
     library.attributes = check::libraryAttributes(bytes);
     library.words = check::codeWords(bytes);
+    library.selectsAll = check::selectsEveryColumn(bytes);
     library.stock = check::isStockLibrary(tag, check::codeFingerprint(bytes),
                                           site.version.value_or(check::kAllVersions));
     site.libraries.emplace(tag, std::move(library));

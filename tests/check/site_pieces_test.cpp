@@ -123,6 +123,19 @@ TEST(SiteCode, LibraryAttributes) {
   EXPECT_TRUE(words.count("typeimg"));
 }
 
+TEST(SiteCode, ExtractedAttributesAndEveryColumn) {
+  // A library that extracts its attribute table reads every variable it uses.
+  const char* php =
+      "<?php\nfunction lib_x(&$ctag){\n$attlist = 'typeid|0';\n"
+      "extract($ctag->CAttribute->Items, EXTR_SKIP);\n"
+      "if ($currentstyle) { $pv->Fields['currentstyle'] = $currentstyle; }\n}\n";
+  EXPECT_EQ(libraryAttributes(php).count("currentstyle"), 1u);
+  EXPECT_EQ(libraryAttributes("<?php $attlist='a|1'; $b = 1;").count("b"), 0u);
+  EXPECT_TRUE(selectsEveryColumn("<?php $q = \"SELECT * FROM `#@__arctype`\";"));
+  EXPECT_TRUE(selectsEveryColumn("<?php $q = 'select arc.*,tp.typedir from x';"));
+  EXPECT_FALSE(selectsEveryColumn("<?php $q = 'SELECT id,typename FROM x'; $n = 2 * 3;"));
+}
+
 TEST(SiteCode, DefinedFunctionsOutsideClasses) {
   const char* php =
       "<?php\nfunction GetTopTypename($id) { if ($x) { return 1; } }\n"
