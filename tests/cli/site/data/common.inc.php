@@ -1,0 +1,2 @@
+<?php
+$cfg_db_language = 'utf8';
