@@ -24,7 +24,7 @@ void runInOrder(std::size_t count, Work work, Take take) {
     for (std::size_t i = 0; i < count; ++i) take(work(i));
     return;
   }
-  const std::size_t window = 4 * threads;
+  const std::size_t window = 64 * threads;
   std::vector<std::optional<Result>> slots(window);
   std::vector<std::exception_ptr> faults(window);
   std::mutex mutex;
@@ -47,12 +47,15 @@ void runInOrder(std::size_t count, Work work, Take take) {
       } catch (...) {
         fault = std::current_exception();
       }
+      bool awaited = false;
       {
         std::lock_guard<std::mutex> lock(mutex);
         slots[i % window] = std::move(result);
         faults[i % window] = fault;
+        awaited = i == taken;  // the calling thread waits for this one
       }
-      changed.notify_all();
+      // Wake-ups cost most on a loaded machine: only the one awaited.
+      if (awaited) changed.notify_all();
     }
   };
   std::vector<std::thread> pool;
@@ -60,6 +63,7 @@ void runInOrder(std::size_t count, Work work, Take take) {
   std::exception_ptr failure;
   for (; taken < count;) {
     std::optional<Result> result;
+    bool blocked = false;
     {
       std::unique_lock<std::mutex> lock(mutex);
       const std::size_t slot = taken % window;
@@ -69,8 +73,10 @@ void runInOrder(std::size_t count, Work work, Take take) {
       result = std::move(slots[slot]);
       slots[slot].reset();
       ++taken;
+      // Threads wait only when the window is full; wake them when it was.
+      blocked = next >= taken - 1 + window;
     }
-    changed.notify_all();
+    if (blocked) changed.notify_all();
     if (result && failure == nullptr) take(std::move(*result));
   }
   for (std::thread& thread : pool) thread.join();
