@@ -94,5 +94,27 @@ TEST(RulePages, FaultyExampleGivesItsRuleAloneAndTheCorrectedOneNothing) {
   }
 }
 
+// The index lists every rule, in order, with its severity and, for a rule
+// that offers fixes, what kind.
+TEST(RulePages, TheIndexListsEveryRule) {
+  std::ifstream file(kRulePages + "README.md");
+  ASSERT_TRUE(file);
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(file, line);) {
+    if (line.rfind("| [", 0) == 0) rows.push_back(line);
+  }
+  const std::vector<const Rule*>& rules = allRules();
+  ASSERT_EQ(rows.size(), rules.size());
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    const std::string id(rules[i]->id);
+    const std::string start = "| [" + id + "](" + id + ".md) | " +
+                              (rules[i]->severity == Severity::error ? "error" : "warning") + " |";
+    EXPECT_EQ(rows[i].rfind(start, 0), 0u) << rows[i];
+    const bool listsFix = rows[i].find("safe") != std::string::npos ||
+                          rows[i].find("suggestion") != std::string::npos;
+    EXPECT_EQ(listsFix, rules[i]->fixable) << rows[i];
+  }
+}
+
 }  // namespace
 }  // namespace tagwright::check
