@@ -219,6 +219,11 @@ void checkUnreadAttribute(const Context& c) {
         std::string hintZh;
         std::string hintEn;
         unreadHint(*spec, t.name, hintZh, hintEn);
+        if (own != nullptr) {
+          // The site changed the library: say whose code was read.
+          hintZh = "（网站自己的 " + own->path + " 也不读取它）";
+          hintEn = " (the site's own " + own->path + " does not read it either)";
+        }
         c.report(rules::unreadAttribute, "", t.nameStart, t.end,
                  {shownTag, name, {hintZh, hintEn}});
       } else {
@@ -297,6 +302,11 @@ void checkBadValue(const Context& c) {
       } else if (attribute->check == ValueCheck::wordsIn) {
         hintZh = "；它认得的项：" + joined(attribute->accepted, "、");
         hintEn = "; the items it knows: " + joined(attribute->accepted, ", ");
+      }
+      if (patched != nullptr) {
+        hintZh += "（网站自己的 " + patched->path + " 与原版不同，请对照它确认）";
+        hintEn +=
+            " (the site's own " + patched->path + " differs from the stock one: check it there)";
       }
       Finding& f =
           c.report(rules::badValue, "", at, end,

@@ -188,8 +188,11 @@ TemplateSetting settingOf(const TemplateFile& file, const std::string& bytes,
 // configuration turns off and those the template's comments suppress.
 std::vector<check::Finding> checked(const std::string& bytes, const TemplateSetting& setting) {
   std::vector<check::Finding> findings = check::checkTemplate(bytes, setting.options);
+  // Only a template that names the tool can hold a suppression comment.
   const std::vector<check::Suppression> suppressions =
-      check::readSuppressions(bytes, reader::readTemplate(std::string_view(bytes)));
+      bytes.find("tagwright-") == std::string::npos
+          ? std::vector<check::Suppression>()
+          : check::readSuppressions(bytes, reader::readTemplate(std::string_view(bytes)));
   const CheckConfig* config = setting.config;
   findings.erase(
       std::remove_if(findings.begin(), findings.end(),

@@ -276,7 +276,8 @@ TEST(SiteRules, TheSitesLibrariesReadWhatTheyName) {
   }
   SiteCase unread{"{dede:channelartlist titlelen='8'}{dede:field.typename/}{/dede:channelartlist}",
                   {{"unread-attribute", 21, 33,
-                    "{dede:channelartlist} does not read titlelen: it is ignored"}}};
+                    "{dede:channelartlist} does not read titlelen: it is ignored (the site's own "
+                    "include/taglib/channelartlist.lib.php does not read it either)"}}};
   unread.site = &site;
   expectFindings(unread);
 }
