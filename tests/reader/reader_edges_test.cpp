@@ -4,7 +4,11 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "reader/attribute_text.h"
+#include "reader/markers.h"
 #include "reader/template_reader.h"
 
 namespace tagwright::reader {
@@ -180,6 +184,45 @@ TEST(Reader, HostileInputsReadInLinearTime) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     EXPECT_EQ(result.tags.size(), item.tags);
     EXPECT_LT(seconds, 10.0);
+  }
+}
+
+}  // namespace
+}  // namespace tagwright::reader
+
+namespace tagwright::reader {
+namespace {
+
+// The texts on which a second attribute grammar once disagreed with this one
+// (a bare word's case, a vertical tab, an empty name): the tokens the checker
+// reads are the table the reader registers, with places in the template.
+TEST(Reader, AttributeTokensAreTheTableWithPlaces) {
+  struct Case {
+    std::string text;
+    std::vector<std::pair<std::string, std::string>> table;
+  };
+  const Case cases[] = {
+      {"{dede:t \"Row'\n/}", {{" \"Row'", ""}}},
+      {"{dede:t a='1'\x0B b='2'/}", {{"a", "1"}, {"b", "2"}}},
+      {"{dede:t a='1' ='2' Bare/}", {{"a", "1"}, {"", "2"}, {" Bare", ""}}},
+  };
+  for (const Case& c : cases) {
+    const ReadResult result = readTemplate(c.text);
+    ASSERT_EQ(result.tags.size(), 1u) << c.text;
+    const ReadTag& tag = result.tags[0];
+    std::vector<std::pair<std::string, std::string>> table;
+    for (const Attribute& a : tag.attributes) table.emplace_back(a.name, a.value);
+    EXPECT_EQ(table, c.table) << c.text;
+    const std::size_t begin = tag.start + kDedeMarkers.start.size();
+    const std::vector<AttributeToken> tokens = readAttributeTokens(
+        std::string_view(c.text).substr(begin, tag.attributeEnd - begin), begin);
+    std::vector<std::pair<std::string, std::string>> read;
+    for (const AttributeToken& t : tokens) {
+      read.emplace_back(t.name, t.value);
+      // A token's value range holds its stored value (nothing here is collapsed).
+      EXPECT_EQ(c.text.substr(t.valueStart, t.valueEnd - t.valueStart), t.value) << c.text;
+    }
+    EXPECT_EQ(read, c.table) << c.text;
   }
 }
 
