@@ -5,6 +5,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <vector>
 
 #include "check/cms_version.h"
 
@@ -13,31 +14,51 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The glob matcher: `p` against `s` from the given positions.
-bool matchFrom(const std::string& p, std::size_t pi, const std::string& s, std::size_t si) {
-  while (pi < p.size()) {
-    if (p.compare(pi, 2, "**") == 0) {
-      std::size_t next = pi + 2;
-      if (next < p.size() && p[next] == '/') ++next;  // "**/" also matches no folder
-      for (std::size_t k = si; k <= s.size(); ++k) {
-        if (matchFrom(p, next, s, k)) return true;
-      }
-      return false;
-    }
-    if (p[pi] == '*') {
-      for (std::size_t k = si; k <= s.size(); ++k) {
-        if (matchFrom(p, pi + 1, s, k)) return true;
-        if (k < s.size() && s[k] == '/') break;
-      }
-      return false;
-    }
-    if (si >= s.size()) return false;
-    if (p[pi] == '?' ? s[si] == '/' : p[pi] != s[si]) return false;
-    ++pi;
-    ++si;
+// Globs and paths longer than this match nothing (the matcher's table is
+// their product).
+constexpr std::size_t kMaxGlob = 4096;
+
+// The glob matcher: `p` against `s`, each pair of positions decided once
+// (`memo`: 0 unknown, 1 no, 2 yes), so that no glob takes more than
+// |p| x |s| steps.
+class GlobMatcher {
+ public:
+  GlobMatcher(const std::string& p, const std::string& s)
+      : p_(p), s_(s), memo_((p.size() + 1) * (s.size() + 1), 0) {}
+
+  bool matches(std::size_t pi, std::size_t si) {
+    signed char& known = memo_[pi * (s_.size() + 1) + si];
+    if (known == 0) known = compute(pi, si) ? 2 : 1;
+    return known == 2;
   }
-  return si == s.size();
-}
+
+ private:
+  bool compute(std::size_t pi, std::size_t si) {
+    if (pi == p_.size()) return si == s_.size();
+    if (p_.compare(pi, 2, "**") == 0) {
+      std::size_t next = pi + 2;
+      if (next < p_.size() && p_[next] == '/') ++next;  // "**/" also matches no folder
+      for (std::size_t k = si; k <= s_.size(); ++k) {
+        if (matches(next, k)) return true;
+      }
+      return false;
+    }
+    if (p_[pi] == '*') {
+      for (std::size_t k = si; k <= s_.size(); ++k) {
+        if (matches(pi + 1, k)) return true;
+        if (k < s_.size() && s_[k] == '/') break;
+      }
+      return false;
+    }
+    if (si >= s_.size()) return false;
+    if (p_[pi] == '?' ? s_[si] == '/' : p_[pi] != s_[si]) return false;
+    return matches(pi + 1, si + 1);
+  }
+
+  const std::string& p_;
+  const std::string& s_;
+  std::vector<signed char> memo_;
+};
 
 std::string slashed(std::string path) {
   for (char& c : path) {
@@ -77,7 +98,8 @@ bool globMatches(const std::string& glob, const std::string& path) {
     const std::size_t slash = s.rfind('/');
     if (slash != std::string::npos) s.erase(0, slash + 1);
   }
-  return matchFrom(p, 0, s, 0);
+  if (p.size() > kMaxGlob || s.size() > kMaxGlob) return false;
+  return GlobMatcher(p, s).matches(0, 0);
 }
 
 std::optional<check::PageKind> CheckConfig::pageFor(const std::string& templatePath) const {
@@ -143,6 +165,10 @@ bool parseCheckConfig(const std::string& json, const std::string& path, CheckCon
     } else if (key == "pages") {
       if (!value.is_object()) return fail(error, path, "\"pages\" must map globs to page kinds");
       for (auto page = value.begin(); page != value.end(); ++page) {
+        if (page.key().size() > kMaxGlob) {
+          return fail(error, path,
+                      "a glob of \"pages\" is longer than " + std::to_string(kMaxGlob) + " bytes");
+        }
         bool isAuto = false;
         const std::string kind = page.value().is_string() ? page.value().get<std::string>() : "";
         std::optional<check::PageKind> parsed = pageKind(kind, isAuto);

@@ -39,6 +39,13 @@ TEST(Glob, Matches) {
   for (const Case& c : cases) {
     EXPECT_EQ(globMatches(c.glob, c.path), c.matches) << c.glob << " ~ " << c.path;
   }
+  // Many stars against a long name that fails at its end: each pair of
+  // positions is decided once.
+  std::string stars;
+  for (int i = 0; i < 200; ++i) stars += "*a";
+  EXPECT_FALSE(globMatches(stars + "b", std::string(400, 'a')));
+  EXPECT_TRUE(globMatches(stars, std::string(400, 'a')));
+  EXPECT_FALSE(globMatches(std::string(5000, '*'), "x.htm"));
 }
 
 TEST(CheckConfig, ReadsEveryKey) {
@@ -81,6 +88,11 @@ TEST(CheckConfig, RefusesWhatItDoesNotKnow) {
     EXPECT_FALSE(parseCheckConfig(json, "c/.tagwright.json", config, error)) << json;
     EXPECT_EQ(error.rfind("c/.tagwright.json: ", 0), 0u) << error;
   }
+  CheckConfig config;
+  std::string error;
+  EXPECT_FALSE(parseCheckConfig("{\"pages\": {\"" + std::string(5000, '*') + "\": \"list\"}}",
+                                "c/.tagwright.json", config, error));
+  EXPECT_NE(error.find("longer than 4096"), std::string::npos) << error;
 }
 
 class TempFolder : public ::testing::Test {
