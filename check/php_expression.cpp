@@ -28,10 +28,25 @@ std::string lowered(std::string_view s) {
   return out;
 }
 
+char lowerByte(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// True when `a` equals the lower-case `b`, ignoring the case of `a`.
+bool equalsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lowerByte(a[i]) != b[i]) return false;
+  }
+  return true;
+}
+
 template <std::size_t N>
 bool among(const std::string_view (&list)[N], std::string_view word) {
-  const std::string key = lowered(word);
-  return std::find(std::begin(list), std::end(list), key) != std::end(list);
+  for (std::string_view entry : list) {
+    if (equalsNoCase(word, entry)) return true;
+  }
+  return false;
 }
 
 bool isNameStart(char c) {
@@ -49,8 +64,7 @@ bool isBlank(char c) {
 }
 
 bool startsWithNoCase(std::string_view text, std::size_t at, std::string_view word) {
-  if (text.size() - at < word.size()) return false;
-  return lowered(text.substr(at, word.size())) == word;
+  return text.size() - at >= word.size() && equalsNoCase(text.substr(at, word.size()), word);
 }
 
 // The text the CMS evaluates, with the offset in `value` of each byte.

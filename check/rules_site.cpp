@@ -258,10 +258,13 @@ void checkFunctions(const Context& c, bool syntax) {
     // bracket-in-function: what is left of it is no PHP to judge.
     const Tokens& tokens = tagTokens(c, k);
     if (here != 0 && (here & kTagParseEngines) != 0 &&
+        reader::findAttribute(tag.attributes, "function") != nullptr &&
         !closeCutsValue(c.text, tag, tokens, kDedeMarkers)) {
       checkFunction(c, tokens, shownTag(c, k), syntax);
     }
     for (const reader::FieldTag& f : tag.fields) {
+      // The tokens are read only for a field that has a function.
+      if (reader::findAttribute(f.attributes, "function") == nullptr) continue;
       const Tokens tokensOfField = fieldTokens(c, f);
       if (closeCutsValue(c.text, f, tokensOfField, kFieldMarkers)) continue;
       checkFunction(c, tokensOfField, "[field:" + c.show(f.name) + "]", syntax);

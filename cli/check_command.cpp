@@ -76,7 +76,13 @@ class Settings {
   // none, or when it could not be read (then `error` says why).
   const CheckConfig* configFor(const std::string& path, std::string& error) {
     error.clear();
-    const std::string file = findCheckConfig(path);
+    // The templates of one folder share the search.
+    const std::string folder = std::filesystem::u8path(path).parent_path().u8string();
+    auto found = folders_.find(folder);
+    if (found == folders_.end() || path == "-") {
+      found = folders_.emplace(folder, findCheckConfig(path)).first;
+    }
+    const std::string& file = found->second;
     if (file.empty()) return nullptr;
     auto it = configs_.find(file);
     if (it == configs_.end()) {
@@ -115,6 +121,7 @@ class Settings {
     std::string error;
   };
   Console& console_;
+  std::map<std::string, std::string> folders_;  // a template's folder, its configuration
   std::map<std::string, Entry<CheckConfig>> configs_;
   std::map<std::string, Entry<check::SiteProfile>> sites_;
 };
