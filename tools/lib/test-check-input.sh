@@ -57,9 +57,9 @@ head -c 1048576 /dev/zero >"$work/zeros.htm"
 : >"$work/empty.htm"
 if check binary 01 --format json "$work/random.htm" "$work/markers.htm" "$work/zeros.htm" \
   "$work/empty.htm"; then
-  grep -q '"files":4}$' "$work/binary.out" || fail "binary: not every file reported"
+  grep -q '"files":4[,}]' "$work/binary.out" || fail "binary: not every file reported"
 fi
-check stdin-empty 0 - </dev/null && { grep -qx '0 findings in 1 files' "$work/stdin-empty.out" ||
+check stdin-empty 0 - </dev/null && { grep -qx 'no findings in 1 file' "$work/stdin-empty.out" ||
   fail "empty standard input: $(cat "$work/stdin-empty.out")"; }
 
 # ---- malformed GBK and UTF-8 ----------------------------------------------------------
@@ -81,7 +81,7 @@ for charset in auto gbk utf-8; do
   check "malformed-$charset" 01 --charset "$charset" --format sarif "$work/malformed" &&
     { grep -q '"version":"2.1.0"' "$work/malformed-$charset.out" || fail "malformed: no SARIF log"; }
   check "malformed-text-$charset" 01 --charset "$charset" --lang zh "$work/malformed" &&
-    { grep -q "个文件中有" "$work/malformed-text-$charset.out" || fail "malformed: no summary"; }
+    { grep -q "处问题$\|没有发现问题$" "$work/malformed-text-$charset.out" || fail "malformed: no summary"; }
 done
 
 # ---- tags of 10 MB ------------------------------------------------------------------------
@@ -143,7 +143,7 @@ if check unreadable 2 --lang en "$tree/site" "$tree/missing.htm"; then
   done
   [ "$(id -u)" -eq 0 ] || grep -q "secret.htm: cannot open" "$work/unreadable.err" ||
     fail "unreadable: a file without read permission not named"
-  grep -qx '1 findings in 1 files' "$work/unreadable.out" ||
+  grep -qx '1 finding in 1 file' "$work/unreadable.out" ||
     fail "unreadable: the readable template was not checked: $(cat "$work/unreadable.out")"
 fi
 
