@@ -161,6 +161,13 @@ std::string toUtf8(std::string_view bytes, Charset charset) {
   return out;
 }
 
+unsigned gbkPairOf(char32_t c) {
+  if (c < 0x80) return 0;
+  const auto& table = gbkEncodeTable();
+  const auto found = table.find(c);
+  return found == table.end() ? 0 : found->second;
+}
+
 bool utf8ToGbk(std::string_view utf8, std::string& out, std::string& problem) {
   const auto& table = gbkEncodeTable();
   for (std::size_t i = 0; i < utf8.size();) {

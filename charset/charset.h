@@ -39,6 +39,10 @@ std::size_t countCharacters(std::string_view bytes, Charset charset);
 // character becomes U+FFFD. A UTF-8 byte order mark is kept as U+FEFF.
 std::string toUtf8(std::string_view bytes, Charset charset);
 
+// The GBK pair of code point `c` (lead byte << 8 | trail byte), 0 when GBK has
+// no two-byte form for it (ASCII included).
+unsigned gbkPairOf(char32_t c);
+
 // GBK of the UTF-8 `utf8`. False, with `problem` set and `out` holding what was
 // converted before, on malformed UTF-8 or a character that GBK lacks.
 bool utf8ToGbk(std::string_view utf8, std::string& out, std::string& problem);

@@ -4,6 +4,7 @@
 #include "cli/check_command.h"
 #include "cli/commands.h"
 #include "cli/editor_commands.h"
+#include "cli/lsp_command.h"
 #include "cli/tags_command.h"
 
 namespace tagwright::cli {
@@ -21,6 +22,7 @@ const Command kCommands[] = {
      "the snippets and builders as VS Code, Sublime Text or JetBrains snippets"},
     {"snippet", runSnippet, "one snippet, as the window writes it"},
     {"build", runBuild, "what a builder of the window writes for the given fields and lists"},
+    {"lsp", runLsp, "a language server for editors (LSP over standard input and output)"},
 };
 
 void printUsage(std::ostream& stream) {

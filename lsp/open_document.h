@@ -1,0 +1,33 @@
+// An open document: the editor's text, how the CMS reads it (charset, page
+// kind) and what the last check found in it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "charset/charset.h"
+#include "check/checker.h"
+#include "lsp/template_bytes.h"
+#include "lsp/text_document.h"
+
+namespace tagwright::lsp {
+
+struct OpenDocument {
+  std::string uri;
+  std::string path;  // the file's path for a file: URI, empty otherwise
+  long long version = 0;
+  TextDocument text;
+  charset::Charset charset = charset::Charset::utf8;
+  check::PageKind page = check::PageKind::other;
+  // The bytes the CMS reads; refreshed by refresh() after a change.
+  TemplateBytes bytes;
+  std::vector<check::Finding> findings;  // of `bytes`, sorted by offset
+  bool stale = true;                     // `bytes` and `findings` do not yet reflect `text`
+  bool publish = false;                  // diagnostics to be sent
+
+  // Encodes the text and checks it again when it changed.
+  void refresh();
+  std::size_t memoryUse() const;
+};
+
+}  // namespace tagwright::lsp
