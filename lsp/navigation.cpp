@@ -66,7 +66,7 @@ void eachTag(std::string_view bytes, std::size_t base, int depth, Visit&& visit)
     span.closer += base;
     span.closerName += base;
     span.end += base;
-    const bool descend = visit(tag, span, depth);
+    const bool descend = visit(tag, span, depth, base);
     const check::TagSpec* spec = check::findTag(tag.name);
     if (descend && depth < kMaxDepth && spec != nullptr &&
         spec->kind == check::TagKind::container && !tag.inner.empty()) {
@@ -85,7 +85,7 @@ std::string utf8Of(const OpenDocument& d, std::string_view bytes) {
 }
 
 Json symbolOf(const OpenDocument& d, const reader::ReadTag& tag, const TagSpan& span,
-              const Session& s) {
+              std::size_t base, const Session& s) {
   const check::TagSpec* spec = check::findTag(tag.name);
   int kind = kSymbolVariable;
   if (spec != nullptr && spec->kind == check::TagKind::block) kind = kSymbolStruct;
@@ -108,11 +108,16 @@ Json symbolOf(const OpenDocument& d, const reader::ReadTag& tag, const TagSpan& 
                  {"children", Json::array()}};
   if (!detail.empty())
     symbol["detail"] = detail.size() > 120 ? detail.substr(0, 120) + "…" : detail;
+  // A container's inner text is a template, not a pattern of fields.
+  const bool container = spec != nullptr && spec->kind == check::TagKind::container;
   for (const reader::FieldTag& field : tag.fields) {
+    if (container) break;
+    const std::size_t start = base + field.start;
+    const std::size_t end = base + field.end;
     symbol["children"].push_back({{"name", "[field:" + utf8Of(d, field.name) + "]"},
                                   {"kind", kSymbolField},
-                                  {"range", textRange(d, field.start, field.end, s)},
-                                  {"selectionRange", textRange(d, field.start, field.end, s)}});
+                                  {"range", textRange(d, start, end, s)},
+                                  {"selectionRange", textRange(d, start, end, s)}});
   }
   return symbol;
 }
@@ -140,7 +145,7 @@ struct IncludeLink {
 std::vector<IncludeLink> includeLinks(const OpenDocument& d) {
   std::vector<IncludeLink> links;
   const std::string_view bytes = d.bytes.bytes();
-  eachTag(bytes, 0, 0, [&](const reader::ReadTag& tag, const TagSpan& span, int) {
+  eachTag(bytes, 0, 0, [&](const reader::ReadTag& tag, const TagSpan& span, int, std::size_t) {
     if (tag.name != "include") return true;
     const std::string* name = reader::findAttribute(tag.attributes, "filename");
     if (name == nullptr || name->empty()) name = reader::findAttribute(tag.attributes, "file");
@@ -164,11 +169,11 @@ Json documentSymbols(const OpenDocument& document, const Session& session) {
   std::vector<Json*> parents;
   std::vector<std::size_t> parentEnds;
   eachTag(document.bytes.bytes(), 0, 0,
-          [&](const reader::ReadTag& tag, const TagSpan& span, int depth) {
+          [&](const reader::ReadTag& tag, const TagSpan& span, int depth, std::size_t base) {
             parents.resize(static_cast<std::size_t>(depth));
             parentEnds.resize(static_cast<std::size_t>(depth));
             Json& list = depth == 0 ? top : (*parents.back())["children"];
-            list.push_back(symbolOf(document, tag, span, session));
+            list.push_back(symbolOf(document, tag, span, base, session));
             parents.push_back(&list.back());
             parentEnds.push_back(span.end);
             return true;
@@ -192,7 +197,7 @@ Json documentSymbols(const OpenDocument& document, const Session& session) {
 
 Json foldingRanges(const OpenDocument& document, const Session& session) {
   Json out = Json::array();
-  eachTag(document.bytes.bytes(), 0, 0, [&](const reader::ReadTag&, const TagSpan& span, int) {
+  eachTag(document.bytes.bytes(), 0, 0, [&](const reader::ReadTag&, const TagSpan& span, int, std::size_t) {
     if (span.closer >= span.end) return true;
     const Position first =
         document.text.positionAt(document.bytes.toTextOffset(span.start), session.encoding);
@@ -210,7 +215,7 @@ Json foldingRanges(const OpenDocument& document, const Session& session) {
 Json highlights(const OpenDocument& document, std::size_t offset, const Session& session) {
   const std::size_t at = document.bytes.toByteOffset(offset);
   Json out = Json::array();
-  eachTag(document.bytes.bytes(), 0, 0, [&](const reader::ReadTag&, const TagSpan& span, int) {
+  eachTag(document.bytes.bytes(), 0, 0, [&](const reader::ReadTag&, const TagSpan& span, int, std::size_t) {
     if (!out.empty()) return false;
     const bool onOpener = at >= span.start && at <= span.nameEnd;
     const bool onCloser = span.closer < span.end && at >= span.closer && at <= span.closerName;

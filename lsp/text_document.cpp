@@ -78,6 +78,7 @@ void TextDocument::replace(std::size_t begin, std::size_t end, std::string_view 
 }
 
 void TextDocument::index() {
+  hint_.valid = false;
   checkpoints_.clear();
   checkpoints_.push_back(0);
   std::size_t line = 0;
@@ -131,11 +132,17 @@ std::size_t TextDocument::offsetAt(Position position, PositionEncoding encoding)
 
 Position TextDocument::positionAt(std::size_t offset, PositionEncoding encoding) const {
   offset = std::min(offset, text_.size());
-  // The last checkpoint at or before `offset`.
+  // The last checkpoint at or before `offset`, or the hint when it is closer.
   auto it = std::upper_bound(checkpoints_.begin(), checkpoints_.end(), offset);
   std::size_t slot = static_cast<std::size_t>(it - checkpoints_.begin()) - 1;
   Position position{slot * kLinesPerCheckpoint, 0};
   std::size_t start = checkpoints_[slot];
+  const bool fromHint = hint_.valid && hint_.encoding == encoding && hint_.offset <= offset &&
+                        hint_.lineStart >= start;
+  if (fromHint) {
+    position.line = hint_.position.line;
+    start = hint_.lineStart;
+  }
   while (true) {
     std::size_t next = 0;
     // The last line (no line end after it) or the line holding `offset`.
@@ -144,6 +151,10 @@ Position TextDocument::positionAt(std::size_t offset, PositionEncoding encoding)
     start = next;
   }
   std::size_t at = start;
+  if (fromHint && hint_.lineStart == start) {
+    at = hint_.offset;
+    position.character = hint_.position.character;
+  }
   while (at < offset) {
     std::size_t length = 0;
     const char32_t c = decodeUtf8At(text_, at, length);
@@ -151,6 +162,7 @@ Position TextDocument::positionAt(std::size_t offset, PositionEncoding encoding)
     position.character += units(c, encoding, length);
     at += length;
   }
+  hint_ = {true, encoding, at, start, position};
   return position;
 }
 

@@ -46,6 +46,16 @@ class TextDocument {
   std::size_t lineStart(std::size_t line) const;
 
   std::string text_;
+  // The last position found: look-ups in increasing order (the diagnostics of
+  // a document) go on from it instead of starting over.
+  struct Hint {
+    bool valid = false;
+    PositionEncoding encoding = PositionEncoding::utf16;
+    std::size_t offset = 0;     // a character boundary
+    std::size_t lineStart = 0;  // the start of its line
+    Position position;
+  };
+  mutable Hint hint_;
   // The start of every kLinesPerCheckpoint-th line: small, and rebuilt in one
   // pass over the text after each change.
   std::vector<std::size_t> checkpoints_;
