@@ -113,8 +113,9 @@ void MessageReader::consume(std::size_t count) {
 
 void MessageReader::resynchronize() {
   std::string_view rest = pending();
-  for (std::size_t at = 1; at < rest.size(); ++at) {
-    if (rest[at - 1] != '\n') continue;
+  // What is pending starts at a line start.
+  for (std::size_t at = 0; at < rest.size(); ++at) {
+    if (at > 0 && rest[at - 1] != '\n') continue;
     std::string_view candidate = rest.substr(at, kLengthName.size());
     if (equalsIgnoringCase(candidate, kLengthName.substr(0, candidate.size()))) {
       consume(at);

@@ -197,37 +197,41 @@ Json documentSymbols(const OpenDocument& document, const Session& session) {
 
 Json foldingRanges(const OpenDocument& document, const Session& session) {
   Json out = Json::array();
-  eachTag(document.bytes.bytes(), 0, 0, [&](const reader::ReadTag&, const TagSpan& span, int, std::size_t) {
-    if (span.closer >= span.end) return true;
-    const Position first =
-        document.text.positionAt(document.bytes.toTextOffset(span.start), session.encoding);
-    const Position closer =
-        document.text.positionAt(document.bytes.toTextOffset(span.closer), session.encoding);
-    // The closer's line stays in sight.
-    if (closer.line > first.line + 1) {
-      out.push_back({{"startLine", first.line}, {"endLine", closer.line - 1}, {"kind", "region"}});
-    }
-    return true;
-  });
+  eachTag(document.bytes.bytes(), 0, 0,
+          [&](const reader::ReadTag&, const TagSpan& span, int, std::size_t) {
+            if (span.closer >= span.end) return true;
+            const Position first =
+                document.text.positionAt(document.bytes.toTextOffset(span.start), session.encoding);
+            const Position closer = document.text.positionAt(
+                document.bytes.toTextOffset(span.closer), session.encoding);
+            // The closer's line stays in sight.
+            if (closer.line > first.line + 1) {
+              out.push_back(
+                  {{"startLine", first.line}, {"endLine", closer.line - 1}, {"kind", "region"}});
+            }
+            return true;
+          });
   return out;
 }
 
 Json highlights(const OpenDocument& document, std::size_t offset, const Session& session) {
   const std::size_t at = document.bytes.toByteOffset(offset);
   Json out = Json::array();
-  eachTag(document.bytes.bytes(), 0, 0, [&](const reader::ReadTag&, const TagSpan& span, int, std::size_t) {
-    if (!out.empty()) return false;
-    const bool onOpener = at >= span.start && at <= span.nameEnd;
-    const bool onCloser = span.closer < span.end && at >= span.closer && at <= span.closerName;
-    if (!onOpener && !onCloser) return true;
-    out.push_back({{"range", textRange(document, span.start, span.nameEnd, session)},
-                   {"kind", kHighlightText}});
-    if (span.closer < span.end) {
-      out.push_back({{"range", textRange(document, span.closer, span.closerName, session)},
-                     {"kind", kHighlightText}});
-    }
-    return false;
-  });
+  eachTag(document.bytes.bytes(), 0, 0,
+          [&](const reader::ReadTag&, const TagSpan& span, int, std::size_t) {
+            if (!out.empty()) return false;
+            const bool onOpener = at >= span.start && at <= span.nameEnd;
+            const bool onCloser =
+                span.closer < span.end && at >= span.closer && at <= span.closerName;
+            if (!onOpener && !onCloser) return true;
+            out.push_back({{"range", textRange(document, span.start, span.nameEnd, session)},
+                           {"kind", kHighlightText}});
+            if (span.closer < span.end) {
+              out.push_back({{"range", textRange(document, span.closer, span.closerName, session)},
+                             {"kind", kHighlightText}});
+            }
+            return false;
+          });
   return out;
 }
 

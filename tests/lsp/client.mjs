@@ -48,6 +48,13 @@ export async function startServer({ capabilities, locale = 'en', args = ['lsp', 
     }
   });
   conn.listen();
+  // A server that dies fails every wait instead of leaving it hanging.
+  exited.then((code) => {
+    for (const [k, w] of waiting) {
+      waiting.delete(k);
+      w.reject(new Error(`server exited (${code}): ${stderr.slice(-2000)}`));
+    }
+  });
   const init = await conn.sendRequest(InitializeRequest.type, {
     processId: process.pid, rootUri: null, workspaceFolders: null, locale,
     capabilities: capabilities ?? {
@@ -69,7 +76,7 @@ export async function startServer({ capabilities, locale = 'en', args = ['lsp', 
     diagnostics(uri, v) {
       const have = published.get(uri);
       if (have && (v === undefined || have.version === v)) return Promise.resolve(have.diagnostics);
-      return new Promise((resolve) => waiting.set(++key, { uri, version: v, resolve }));
+      return new Promise((resolve, reject) => waiting.set(++key, { uri, version: v, resolve, reject }));
     },
     open(uri, text) {
       published.delete(uri);

@@ -22,11 +22,11 @@ cd tests/lsp
 npm ci --no-audit --no-fund --loglevel=error >/dev/null
 
 echo "lsp: native build"
-TAGWRIGHT_CLI="$root/build/native/cli/tagwright-cli" node --test
+TAGWRIGHT_CLI="$root/build/native/cli/tagwright-cli" node --test --test-timeout=180000
 
 sanitized="$root/build/sanitize/cli/tagwright-cli"
 if [ -x "$sanitized" ]; then
   echo "lsp: sanitizer build"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    TAGWRIGHT_CLI="$sanitized" node --test
+    TAGWRIGHT_CLI="$sanitized" node --test --test-timeout=180000
 fi
