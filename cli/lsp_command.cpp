@@ -4,9 +4,14 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <istream>
+#include <iterator>
 #include <ostream>
 
+#include "cli/check_config.h"
+#include "cli/input_file.h"
 #include "cli/template_files.h"
 #include "cli/user_language.h"
 #include "lsp/server.h"
@@ -25,6 +30,34 @@ const char* const kLspUsage =
 
 const char* environmentValue(const char* name) {
   return std::getenv(name);
+}
+
+// The settings of the configuration file found upward from `path`, as
+// `check` finds and reads it.
+lsp::FileSettings configurationFor(const std::string& path) {
+  lsp::FileSettings out;
+  const std::string file = findCheckConfig(path);
+  if (file.empty()) return out;
+  std::ifstream stream(std::filesystem::u8path(file), std::ios::binary);
+  const std::string json((std::istreambuf_iterator<char>(stream)),
+                         std::istreambuf_iterator<char>());
+  CheckConfig config;
+  if (!stream || !parseCheckConfig(json, file, config, out.error)) {
+    if (out.error.empty()) out.error = file + ": cannot read";
+    return out;
+  }
+  lsp::Settings& s = out.settings;
+  s.source = file;
+  s.charset = config.charset;
+  s.cms = config.cms;
+  s.site = config.site;
+  s.page = config.pageFor(path);
+  for (const auto& [id, setting] : config.rules) {
+    s.rules[id] = setting == RuleSetting::off     ? lsp::RuleLevel::off
+                  : setting == RuleSetting::error ? lsp::RuleLevel::error
+                                                  : lsp::RuleLevel::warning;
+  }
+  return out;
 }
 
 }  // namespace
@@ -46,8 +79,11 @@ int runLsp(const Arguments& arguments, Console& console) {
 #endif
   lsp::ServerSetup setup;
   setup.pageOf = [](std::string_view path) { return pageKindFromFileName(path); };
-  setup.language =
-      languageFromLocale(environmentValue) == Language::zh ? lsp::Language::zh : lsp::Language::en;
+  setup.settingsFor = configurationFor;
+  setup.globMatches = [](const std::string& glob, const std::string& path) {
+    return globMatches(glob, path);
+  };
+  setup.language = languageFromLocale(environmentValue);
   setup.log = &console.err;
   return lsp::runServer(*console.in.rdbuf(), console.out, std::move(setup));
 }

@@ -11,31 +11,6 @@ namespace {
 constexpr int kError = 1;
 constexpr int kWarning = 2;
 
-bool isStop(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\'' || c == '"' || c == '}' ||
-         c == ']' || c == '=' || c == '/';
-}
-
-// The end of the text a finding at byte `offset` names: a tag up to the
-// brace that closes its start, otherwise the word there; never past the line.
-std::size_t findingEnd(std::string_view bytes, std::size_t offset) {
-  if (offset >= bytes.size()) return bytes.size();
-  constexpr std::size_t kLongest = 200;
-  const char first = bytes[offset];
-  std::size_t end = offset + 1;
-  if (first == '{' || first == '[') {
-    const char close = first == '{' ? '}' : ']';
-    while (end < bytes.size() && end - offset < kLongest && bytes[end] != '\n' &&
-           bytes[end] != close) {
-      ++end;
-    }
-    if (end < bytes.size() && bytes[end] == close) ++end;
-    return end;
-  }
-  while (end < bytes.size() && end - offset < kLongest && !isStop(bytes[end])) ++end;
-  return end;
-}
-
 std::string codePoint(char32_t c) {
   char text[16];
   std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
@@ -44,22 +19,50 @@ std::string codePoint(char32_t c) {
 
 }  // namespace
 
+std::size_t textEnd(const OpenDocument& document, std::size_t textBegin, std::size_t byteEnd) {
+  const std::size_t end = document.bytes.toTextOffset(byteEnd);
+  if (end > textBegin) return end;
+  // An empty range still marks the character there.
+  const std::string& text = document.text.text();
+  if (textBegin >= text.size()) return textBegin;
+  return textBegin + utf8SequenceLength(static_cast<unsigned char>(text[textBegin]));
+}
+
+Json findingDiagnostic(const OpenDocument& document, const check::Finding& finding,
+                       const Session& session) {
+  const std::size_t begin = document.bytes.toTextOffset(finding.start);
+  const std::size_t end = textEnd(document, begin, finding.end);
+  const check::Severity severity = effectiveSeverity(document, *finding.rule);
+  Json diagnostic = {
+      {"range", rangeJson(document.text, begin, end, session)},
+      {"severity", severity == check::Severity::error ? kError : kWarning},
+      {"code", finding.rule->id},
+      {"codeDescription", {{"href", finding.rule->helpUri()}}},
+      {"source", "tagwright"},
+      {"message", finding.message(session.language)},
+  };
+  if (session.relatedInformation && !finding.related.empty()) {
+    Json related = Json::array();
+    for (const check::RelatedLocation& r : finding.related) {
+      const std::size_t b = document.bytes.toTextOffset(r.start);
+      related.push_back(
+          {{"location",
+            {{"uri", document.uri},
+             {"range", rangeJson(document.text, b, textEnd(document, b, r.end), session)}}},
+           {"message", pick(session, r.messageZh, r.messageEn)}});
+    }
+    diagnostic["relatedInformation"] = std::move(related);
+  }
+  return diagnostic;
+}
+
 Json diagnostics(const OpenDocument& document, const Session& session) {
   Json out = Json::array();
-  const std::string_view bytes = document.bytes.bytes();
   const std::string_view text = document.text.text();
   for (const check::Finding& finding : document.findings) {
-    const std::size_t begin = document.bytes.toTextOffset(finding.offset);
-    std::size_t end = document.bytes.toTextOffset(findingEnd(bytes, finding.offset));
-    if (end <= begin) end = std::min(text.size(), begin + 1);
-    Json diagnostic = {
-        {"range", rangeJson(document.text, begin, end, session)},
-        {"severity", finding.rule->severity == check::Severity::error ? kError : kWarning},
-        {"code", finding.rule->id},
-        {"source", "tagwright"},
-        {"message", pick(session, finding.messageZh, finding.messageEn)},
-    };
-    out.push_back(std::move(diagnostic));
+    if (isReported(document, finding)) {
+      out.push_back(findingDiagnostic(document, finding, session));
+    }
   }
   for (const UnencodableCharacter& u : document.bytes.unencodable()) {
     const std::string shown(text.substr(u.offset, u.length));

@@ -1,10 +1,28 @@
 #include "lsp/open_document.h"
 
+#include "check/page_inference.h"
+#include "reader/template_reader.h"
+
 namespace tagwright::lsp {
 
 void OpenDocument::refresh() {
   if (!stale) return;
+  charset = settings.charset.value_or(charsetOnDisk);
   bytes.encode(text.text(), charset);
+  const reader::ReadResult read = reader::readTemplate(bytes.bytes());
+  const bool chinese = settings.language.value_or(check::Language::en) == check::Language::zh;
+  if (settings.page) {
+    page = *settings.page;
+    pageReason = chinese ? "由配置指定" : "set by the configuration";
+  } else if (namedPage != check::PageKind::other) {
+    page = namedPage;
+    pageReason = chinese ? "由文件名得出" : "from the file name";
+  } else {
+    const check::PageGuess guess = check::inferPageKind(read);
+    page = guess.kind;
+    pageReason = check::describePageGuess(guess, chinese);
+  }
+  suppressions = check::readSuppressions(bytes.bytes(), read);
   findings = check::checkTemplate(bytes.bytes(), page, charset);
   stale = false;
 }
@@ -13,7 +31,10 @@ std::size_t OpenDocument::memoryUse() const {
   std::size_t total = sizeof(*this) + uri.capacity() + path.capacity() + text.memoryUse() +
                       bytes.memoryUse() + findings.capacity() * sizeof(check::Finding);
   for (const check::Finding& f : findings) {
-    total += f.messageZh.capacity() + f.messageEn.capacity();
+    for (const check::Argument& a : f.arguments) total += a.zh.capacity() + a.en.capacity();
+    total += f.arguments.capacity() * sizeof(check::Argument) +
+             f.related.capacity() * sizeof(check::RelatedLocation) +
+             f.fixes.capacity() * sizeof(check::Fix);
   }
   return total;
 }

@@ -7,6 +7,8 @@
 
 #include "charset/charset.h"
 #include "check/checker.h"
+#include "check/suppression.h"
+#include "lsp/settings.h"
 #include "lsp/template_bytes.h"
 #include "lsp/text_document.h"
 
@@ -17,8 +19,17 @@ struct OpenDocument {
   std::string path;  // the file's path for a file: URI, empty otherwise
   long long version = 0;
   TextDocument text;
+  // What the configuration file and the editor's settings say.
+  Settings settings;
+  // The charset of the file's bytes on disk (UTF-8 for a file not saved yet).
+  charset::Charset charsetOnDisk = charset::Charset::utf8;
+  // The page kind its file name gives.
+  check::PageKind namedPage = check::PageKind::other;
+  // What the check used, set by refresh().
   charset::Charset charset = charset::Charset::utf8;
   check::PageKind page = check::PageKind::other;
+  std::string pageReason;  // how the page kind was found (UTF-8)
+  std::vector<check::Suppression> suppressions;
   // The bytes the CMS reads; refreshed by refresh() after a change.
   TemplateBytes bytes;
   std::vector<check::Finding> findings;  // of `bytes`, sorted by offset

@@ -142,6 +142,30 @@ void Server::request(const std::string& method, const Json& id, const Json& para
     shutdown_ = true;
     return reply(nullptr);
   }
+  if (method == "textDocument/codeAction" || method == "tagwright/documentInfo") {
+    const OpenDocument* document = nullptr;
+    try {
+      document = &openDocument(params);
+    } catch (const std::invalid_argument& error) {
+      return sendError(id, kInvalidParams, error.what());
+    }
+    if (method == "tagwright/documentInfo") return reply(documentInfo(*document));
+    const Json& range = params.at("range");
+    auto offset = [&](const Json& p) {
+      return document->text.offsetAt(
+          {p.at("line").get<std::size_t>(), p.at("character").get<std::size_t>()},
+          session_.encoding);
+    };
+    std::vector<std::string> only;
+    const Json& kinds = member(member(params, "context"), "only");
+    if (kinds.is_array()) {
+      for (const Json& k : kinds) {
+        if (k.is_string()) only.push_back(k.get<std::string>());
+      }
+    }
+    return reply(codeActions(*document, offset(range.at("start")), offset(range.at("end")), only,
+                             languageSession(*document)));
+  }
   using Feature = Json (*)(const OpenDocument&, std::size_t, const Session&);
   static const std::pair<std::string_view, Feature> kAtPosition[] = {
       {"textDocument/completion", completion},
@@ -166,13 +190,14 @@ void Server::request(const std::string& method, const Json& id, const Json& para
     const Json& at = params.at("position");
     const Position position{at.at("line").get<std::size_t>(),
                             at.at("character").get<std::size_t>()};
-    return reply(
-        feature(*document, document->text.offsetAt(position, session_.encoding), session_));
+    return reply(feature(*document, document->text.offsetAt(position, session_.encoding),
+                         languageSession(*document)));
   }
   for (const auto& [name, feature] : kWhole) {
     if (method != name) continue;
     try {
-      return reply(feature(openDocument(params), session_));
+      const OpenDocument& document = openDocument(params);
+      return reply(feature(document, languageSession(document)));
     } catch (const std::invalid_argument& error) {
       return sendError(id, kInvalidParams, error.what());
     }
@@ -189,6 +214,14 @@ void Server::notification(const std::string& method, const Json& params) {
   if (method == "textDocument/didOpen") return didOpen(params);
   if (method == "textDocument/didChange") return didChange(params);
   if (method == "textDocument/didClose") return didClose(params);
+  if (method == "workspace/didChangeConfiguration") {
+    client_.json = member(params, "settings");
+    for (auto& entry : documents_) {
+      applySettings(entry.second);
+      entry.second.publish = true;
+    }
+    return;
+  }
   // initialized, didSave, $/cancelRequest, $/setTrace and the like need nothing.
 }
 
@@ -212,6 +245,14 @@ Json Server::initialize(const Json& params) {
   if (locale.is_string()) {
     session_.language = locale.get<std::string>().rfind("zh", 0) == 0 ? Language::zh : Language::en;
   }
+  client_.json = member(params, "initializationOptions");
+  const Json& root = member(params, "rootUri");
+  if (root.is_string()) client_.root = pathOfUri(root.get<std::string>());
+  const Json& folders = member(params, "workspaceFolders");
+  if (client_.root.empty() && folders.is_array() && !folders.empty()) {
+    const Json& uri = member(folders.front(), "uri");
+    if (uri.is_string()) client_.root = pathOfUri(uri.get<std::string>());
+  }
   const char* encoding = session_.encoding == PositionEncoding::utf8 ? "utf-8" : "utf-16";
   return {
       {"capabilities",
@@ -226,6 +267,7 @@ Json Server::initialize(const Json& params) {
            {"documentHighlightProvider", true},
            {"documentLinkProvider", {{"resolveProvider", false}}},
            {"definitionProvider", true},
+           {"codeActionProvider", {{"codeActionKinds", {"quickfix", "source.fixAll"}}}},
        }},
       {"serverInfo", {{"name", kServerName}, {"version", "1.0"}}},
   };
@@ -239,11 +281,40 @@ void Server::didOpen(const Json& params) {
   document.version =
       member(item, "version").is_number_integer() ? item.at("version").get<long long>() : 0;
   document.text.setText(item.at("text").get<std::string>());
-  document.charset = charsetOnDisk(document.path);
-  if (!document.path.empty() && setup_.pageOf) document.page = setup_.pageOf(document.path);
+  document.charsetOnDisk = charsetOnDisk(document.path);
+  if (!document.path.empty() && setup_.pageOf) document.namedPage = setup_.pageOf(document.path);
+  applySettings(document);
   document.publish = true;
   const std::string uri = document.uri;
   documents_.insert_or_assign(uri, std::move(document));
+}
+
+void Server::applySettings(OpenDocument& document) {
+  Settings base;
+  if (!document.path.empty() && setup_.settingsFor) {
+    FileSettings file = setup_.settingsFor(document.path);
+    if (!file.error.empty() && setup_.log)
+      *setup_.log << "tagwright-cli lsp: " << file.error << "\n";
+    base = std::move(file.settings);
+  }
+  document.settings = merged(std::move(base), client_, document.path, setup_.globMatches);
+  if (!document.settings.language) document.settings.language = session_.language;
+  document.stale = true;
+}
+
+Session Server::languageSession(const OpenDocument& document) const {
+  Session session = session_;
+  if (document.settings.language) session.language = *document.settings.language;
+  return session;
+}
+
+Json Server::documentInfo(const OpenDocument& document) const {
+  static const char* const kPages[] = {"home", "list", "article", "other"};
+  Json info = {{"charset", charset::charsetName(document.charset)},
+               {"page", kPages[static_cast<int>(document.page)]},
+               {"pageReason", document.pageReason}};
+  if (!document.settings.source.empty()) info["configuration"] = document.settings.source;
+  return info;
 }
 
 void Server::didChange(const Json& params) {
@@ -289,7 +360,7 @@ void Server::publish(OpenDocument& document) {
         {"params",
          {{"uri", document.uri},
           {"version", document.version},
-          {"diagnostics", diagnostics(document, session_)}}}});
+          {"diagnostics", diagnostics(document, languageSession(document))}}}});
 }
 
 void Server::publishPending() {

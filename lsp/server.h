@@ -14,6 +14,7 @@
 #include "check/checker.h"
 #include "lsp/open_document.h"
 #include "lsp/session.h"
+#include "lsp/settings.h"
 
 namespace tagwright::lsp {
 
@@ -21,6 +22,10 @@ namespace tagwright::lsp {
 struct ServerSetup {
   // The page kind a template's path gives.
   std::function<check::PageKind(std::string_view path)> pageOf;
+  // The configuration file's settings for a template's path.
+  SettingsLookup settingsFor;
+  // True when the glob matches the path (both UTF-8, '/' separators).
+  std::function<bool(const std::string& glob, const std::string& path)> globMatches;
   // The language of the messages when the client names no locale.
   Language language = Language::en;
   // Where the server says what went wrong on its side (never the protocol).
@@ -54,12 +59,17 @@ class Server {
   void didChange(const Json& params);
   void didClose(const Json& params);
   OpenDocument& openDocument(const Json& params);  // by params.textDocument.uri
+  void applySettings(OpenDocument& document);
+  Json documentInfo(const OpenDocument& document) const;
+  // The session with the document's language.
+  Session languageSession(const OpenDocument& document) const;
   void send(const Json& message);
   void publish(OpenDocument& document);
 
   std::ostream& out_;
   ServerSetup setup_;
   Session session_;
+  ClientSettings client_;
   std::map<std::string, OpenDocument> documents_;
   bool initialized_ = false;
   bool shutdown_ = false;

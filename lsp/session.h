@@ -4,13 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "check/finding.h"
 #include "lsp/text_document.h"
 
 namespace tagwright::lsp {
 
 using Json = nlohmann::json;
 
-enum class Language { zh, en };
+using Language = check::Language;
 
 struct Session {
   PositionEncoding encoding = PositionEncoding::utf16;

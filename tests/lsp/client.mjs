@@ -30,7 +30,7 @@ export function workspace(files = {}) {
 
 // A started server with an initialized connection. `capabilities` and
 // `initOptions` go into initialize as given.
-export async function startServer({ capabilities, locale = 'en', args = ['lsp', '--stdio'] } = {}) {
+export async function startServer({ capabilities, locale = 'en', args = ['lsp', '--stdio'], initializationOptions } = {}) {
   const server = spawn(serverCommand, args, { stdio: ['pipe', 'pipe', 'pipe'] });
   let stderr = '';
   server.stderr.on('data', (d) => { stderr += d; });
@@ -56,7 +56,7 @@ export async function startServer({ capabilities, locale = 'en', args = ['lsp', 
     }
   });
   const init = await conn.sendRequest(InitializeRequest.type, {
-    processId: process.pid, rootUri: null, workspaceFolders: null, locale,
+    processId: process.pid, rootUri: null, workspaceFolders: null, locale, initializationOptions,
     capabilities: capabilities ?? {
       general: { positionEncodings: ['utf-16'] },
       textDocument: {

@@ -32,14 +32,14 @@ function cursor(marked) {
 
 test('diagnostics: UTF-16 positions after Chinese and astral characters', async () => {
   const cases = [
-    ['plain.htm', "{dede:arclist orderby='desc'}[field:title/]{/dede:arclist}", [['bad-value', 0, 14]]],
-    ['wide.htm', "<p>中文😀𠀀</p>{dede:arclist orderby='desc'}[field:title/]{/dede:arclist}", [['bad-value', 0, 27]]],
-    ['lines.htm', "😀\r\n中\n\r{dede:list row='3'}[field:title/]{/dede:list}", [['unread-attribute', 3, 11]]],
+    ['plain.htm', "{dede:arclist orderby='desc'}[field:title/]{/dede:arclist}", [['bad-value', 0, 14, 0, 28]]],
+    ['wide.htm', "<p>中文😀𠀀</p>{dede:arclist orderby='desc'}[field:title/]{/dede:arclist}", [['bad-value', 0, 27, 0, 41]]],
+    ['lines.htm', "😀\r\n中\n\r{dede:list row='3'}[field:title/]{/dede:list}", [['unread-attribute', 3, 11, 3, 18]]],
     ['clean.htm', "{dede:arclist orderby='pubdate'}[field:title/]{/dede:arclist}", []],
   ];
   for (const [name, text, want] of cases) {
     const got = await client.open(ws.uri(name), text);
-    assert.deepEqual(spans(got).map((s) => s.slice(0, 3)), want, name);
+    assert.deepEqual(spans(got), want, name);
     for (const d of got) {
       assert.equal(d.source, 'tagwright');
       assert.equal(d.severity, 2);
@@ -51,7 +51,7 @@ test('diagnostics: UTF-16 positions after Chinese and astral characters', async 
 test('diagnostics: the charset of the file on disk decides what the CMS reads', async () => {
   const text = `<p>中文</p>\n${arclist}\n`;
   const inGbk = await client.open(ws.uri('gbk/index.htm'), text);
-  assert.deepEqual(spans(inGbk).map((s) => s.slice(0, 3)), [['gbk-backslash', 1, 23]]);
+  assert.deepEqual(spans(inGbk), [['gbk-backslash', 1, 23, 1, 24]]);
   assert.equal(inGbk[0].severity, 1);
   const inUtf8 = await client.open(ws.uri('utf8/index.htm'), text);
   assert.deepEqual(spans(inUtf8), []);
@@ -69,14 +69,14 @@ test('incremental changes land where the editor shows them', async () => {
   let got = await client.change(uri, [
     { range: { start: { line: 1, character: 0 }, end: { line: 1, character: 0 } }, text: '中😀' },
     { range: { start: { line: 1, character: 3 }, end: { line: 1, character: 3 } }, text: '𠀀\n' }]);
-  assert.deepEqual(spans(got).map((s) => s.slice(0, 3)), [['bad-value', 2, 14]]);
+  assert.deepEqual(spans(got), [['bad-value', 2, 14, 2, 28]]);
   // The value replaced: the fault is gone.
   got = await client.change(uri, [
     { range: { start: { line: 2, character: 23 }, end: { line: 2, character: 27 } }, text: 'click' }]);
   assert.deepEqual(got, []);
   // A change without a range is the whole text.
   got = await client.change(uri, [{ text: "{dede:channel type='x'/}" }]);
-  assert.deepEqual(spans(got).map((s) => s.slice(0, 3)), [['bad-value', 0, 14]]);
+  assert.deepEqual(spans(got), [['bad-value', 0, 14, 0, 22]]);
 });
 
 test('completion', async () => {
@@ -196,9 +196,9 @@ test('a client that offers UTF-8 gets byte columns, in diagnostics and in change
   assert.equal(utf8.init.capabilities.positionEncoding, 'utf-8');
   const uri = ws.uri('bytes.htm');
   const text = "<p>中文😀𠀀</p>{dede:arclist orderby='desc'}[field:title/]{/dede:arclist}";
-  assert.deepEqual(spans(await utf8.open(uri, text)).map((s) => s.slice(0, 3)), [['bad-value', 0, 35]]);
+  assert.deepEqual(spans(await utf8.open(uri, text)), [['bad-value', 0, 35, 0, 49]]);
   // Three bytes of '中' typed at byte 3.
   const got = await utf8.change(uri, [{ range: { start: { line: 0, character: 3 }, end: { line: 0, character: 3 } }, text: '中' }]);
-  assert.deepEqual(spans(got).map((s) => s.slice(0, 3)), [['bad-value', 0, 38]]);
+  assert.deepEqual(spans(got), [['bad-value', 0, 38, 0, 52]]);
   assert.equal(await utf8.stop(), 0);
 });

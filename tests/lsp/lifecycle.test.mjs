@@ -100,8 +100,8 @@ test('a 50 MB document is read, checked and changed', { timeout: 120000 }, async
   const text = '<p>中文😀</p>' + row.repeat(rows) + "{dede:arclist orderby='desc'/}";
   const big = uri('big.htm');
   const found = await client.open(big, text);
-  assert.deepEqual(spans(found), [['bad-value', rows, 14, rows, 21]]);
+  assert.deepEqual(spans(found), [['bad-value', rows, 14, rows, 28]]);
   const after = await client.change(big, [{ range: { start: { line: 0, character: 0 }, end: { line: 0, character: 0 } }, text: '{dede:channel type=x/}\n' }]);
-  assert.deepEqual(spans(after), [['bad-value', 0, 14, 0, 18], ['bad-value', rows + 1, 14, rows + 1, 21]]);
+  assert.deepEqual(spans(after), [['bad-value', 0, 14, 0, 20], ['bad-value', rows + 1, 14, rows + 1, 28]]);
   assert.equal(await client.stop(), 0);
 });

@@ -40,7 +40,7 @@ test('neovim: a UTF-8 template with an astral character before the fault', () =>
     hover: { line: 0, character: 20 }, insert: '<!-- new first line -->', movedTo: 1 });
   assert.deepEqual(r.fileencoding, ['utf-8']);
   // Neovim counts columns in bytes of its buffer; it converts from the UTF-16 the server sent.
-  assert.deepEqual(r.diagnostic, [[0, 31, 0, 38, 2, 'bad-value'], [1, 0, 1, 6, 1, 'empty-tag-name']]);
+  assert.deepEqual(r.diagnostic, [[0, 31, 0, 45, 2, 'bad-value'], [1, 0, 1, 6, 1, 'empty-tag-name']]);
   const [items] = r.completion;
   const arclist = items.find(([label]) => label === 'arclist');
   assert.deepEqual(arclist, ['arclist', 1, 'arclist'], 'plain text without snippet support');
