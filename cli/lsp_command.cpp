@@ -8,10 +8,14 @@
 #include <fstream>
 #include <istream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <ostream>
 
 #include "cli/check_config.h"
 #include "cli/input_file.h"
+#include "cli/option_parser.h"
+#include "cli/site_loader.h"
 #include "cli/template_files.h"
 #include "cli/user_language.h"
 #include "lsp/server.h"
@@ -63,15 +67,24 @@ lsp::FileSettings configurationFor(const std::string& path) {
 }  // namespace
 
 int runLsp(const Arguments& arguments, Console& console) {
-  for (const std::string& argument : arguments) {
-    if (argument == "--help" || argument == "-h") {
-      console.out << kLspUsage;
-      return kExitDone;
-    }
-    // What language clients add on their own.
-    if (argument == "--stdio" || argument.rfind("--clientProcessId", 0) == 0) continue;
-    console.err << "tagwright-cli lsp: unknown argument '" << argument << "'\n" << kLspUsage;
+  // --stdio and --clientProcessId are what language clients add on their own.
+  OptionParser parser("lsp");
+  bool stdio = false;
+  std::string clientProcess;
+  std::vector<std::string> rest;
+  parser.flag("--stdio", stdio);
+  parser.value("--clientProcessId", clientProcess);
+  parser.arguments(rest);
+  bool help = false;
+  std::string error;
+  if (!parser.parse(arguments, help, error) || (!help && !rest.empty())) {
+    if (error.empty()) error = "lsp: unexpected argument '" + rest.front() + "'";
+    console.err << "tagwright-cli " << error << "\n" << kLspUsage;
     return kExitUsage;
+  }
+  if (help) {
+    console.out << kLspUsage;
+    return kExitDone;
   }
 #ifdef SIGPIPE
   // A client that vanished makes writes fail instead of ending the process.
@@ -80,6 +93,21 @@ int runLsp(const Arguments& arguments, Console& console) {
   lsp::ServerSetup setup;
   setup.pageOf = [](std::string_view path) { return pageKindFromFileName(path); };
   setup.settingsFor = configurationFor;
+  // Each site is read once, when a document first names it.
+  std::map<std::string, std::unique_ptr<check::SiteProfile>> sites;
+  setup.siteAt = [&sites, &console](const std::string& root) -> const check::SiteProfile* {
+    auto it = sites.find(root);
+    if (it == sites.end()) {
+      auto profile = std::make_unique<check::SiteProfile>();
+      std::string error;
+      if (!loadSite(root, *profile, error)) {
+        console.err << "tagwright-cli lsp: " << error << "\n";
+        profile.reset();
+      }
+      it = sites.emplace(root, std::move(profile)).first;
+    }
+    return it->second.get();
+  };
   setup.globMatches = [](const std::string& glob, const std::string& path) {
     return globMatches(glob, path);
   };

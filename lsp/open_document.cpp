@@ -1,5 +1,6 @@
 #include "lsp/open_document.h"
 
+#include "check/cms_version.h"
 #include "check/page_inference.h"
 #include "reader/template_reader.h"
 
@@ -7,7 +8,9 @@ namespace tagwright::lsp {
 
 void OpenDocument::refresh() {
   if (!stale) return;
-  charset = settings.charset.value_or(charsetOnDisk);
+  charset = settings.charset        ? *settings.charset
+            : site && site->charset ? *site->charset
+                                    : charsetOnDisk;
   bytes.encode(text.text(), charset);
   const reader::ReadResult read = reader::readTemplate(bytes.bytes());
   const bool chinese = settings.language.value_or(check::Language::en) == check::Language::zh;
@@ -17,13 +20,24 @@ void OpenDocument::refresh() {
   } else if (namedPage != check::PageKind::other) {
     page = namedPage;
     pageReason = chinese ? "由文件名得出" : "from the file name";
+  } else if (searchPage) {
+    // The search page renders {dede:list} too: its name is the CMS's own.
+    page = check::PageKind::other;
+    pageReason = chinese ? "搜索页" : "the search page";
   } else {
     const check::PageGuess guess = check::inferPageKind(read);
     page = guess.kind;
     pageReason = check::describePageGuess(guess, chinese);
   }
   suppressions = check::readSuppressions(bytes.bytes(), read);
-  findings = check::checkTemplate(bytes.bytes(), page, charset);
+  check::CheckOptions options;
+  options.page = page;
+  options.charset = charset;
+  options.versions = settings.cms            ? *settings.cms
+                     : site && site->version ? *site->version
+                                             : check::kAllVersions;
+  options.site = site;
+  findings = check::checkTemplate(bytes.bytes(), options);
   stale = false;
 }
 

@@ -21,10 +21,12 @@ struct OpenDocument {
   TextDocument text;
   // What the configuration file and the editor's settings say.
   Settings settings;
+  const check::SiteProfile* site = nullptr;  // the settings' site, when it could be read
   // The charset of the file's bytes on disk (UTF-8 for a file not saved yet).
   charset::Charset charsetOnDisk = charset::Charset::utf8;
   // The page kind its file name gives.
   check::PageKind namedPage = check::PageKind::other;
+  bool searchPage = false;  // named search*.htm
   // What the check used, set by refresh().
   charset::Charset charset = charset::Charset::utf8;
   check::PageKind page = check::PageKind::other;

@@ -283,6 +283,11 @@ void Server::didOpen(const Json& params) {
   document.text.setText(item.at("text").get<std::string>());
   document.charsetOnDisk = charsetOnDisk(document.path);
   if (!document.path.empty() && setup_.pageOf) document.namedPage = setup_.pageOf(document.path);
+  std::string name = std::filesystem::u8path(document.path).filename().u8string();
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  document.searchPage = name.rfind("search", 0) == 0;
   applySettings(document);
   document.publish = true;
   const std::string uri = document.uri;
@@ -298,6 +303,8 @@ void Server::applySettings(OpenDocument& document) {
     base = std::move(file.settings);
   }
   document.settings = merged(std::move(base), client_, document.path, setup_.globMatches);
+  document.site =
+      document.settings.site && setup_.siteAt ? setup_.siteAt(*document.settings.site) : nullptr;
   if (!document.settings.language) document.settings.language = session_.language;
   document.stale = true;
 }

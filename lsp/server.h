@@ -24,6 +24,7 @@ struct ServerSetup {
   std::function<check::PageKind(std::string_view path)> pageOf;
   // The configuration file's settings for a template's path.
   SettingsLookup settingsFor;
+  SiteLookup siteAt;
   // True when the glob matches the path (both UTF-8, '/' separators).
   std::function<bool(const std::string& glob, const std::string& path)> globMatches;
   // The language of the messages when the client names no locale.

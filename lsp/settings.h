@@ -13,6 +13,7 @@
 
 #include "charset/charset.h"
 #include "check/checker.h"
+#include "check/site_code.h"
 #include "lsp/session.h"
 
 namespace tagwright::lsp {
@@ -36,6 +37,10 @@ struct FileSettings {
   std::string error;
 };
 using SettingsLookup = std::function<FileSettings(const std::string& path)>;
+
+// The site at a root folder (what its own PHP tells the check); nullptr when
+// it cannot be read. The profile lives as long as the server.
+using SiteLookup = std::function<const check::SiteProfile*(const std::string& root)>;
 
 // The editor's settings: `json` is the `tagwright` object (or the object that
 // holds it). Page globs are matched against the template's path relative to
