@@ -92,11 +92,13 @@ test('a client that vanishes while the server writes: a clean exit', async () =>
   assert.deepEqual(await exited, { code: 2, signal: null });
 });
 
-test('a 50 MB document is read, checked and changed', { timeout: 120000 }, async () => {
+// LSP_BIG_MB sets the size (the sanitizer build, ten times slower, runs 5).
+const bigMb = Number(process.env.LSP_BIG_MB || 50);
+test(`a ${bigMb} MB document is read, checked and changed`, { timeout: 170000 }, async () => {
   const { uri } = workspace();
   const client = await startServer();
   const row = "{dede:arclist row='8' orderby='pubdate'}<li>[field:title/]</li>{/dede:arclist}\n";
-  const rows = Math.ceil(50e6 / row.length);
+  const rows = Math.ceil(bigMb * 1e6 / row.length);
   const text = '<p>中文😀</p>' + row.repeat(rows) + "{dede:arclist orderby='desc'/}";
   const big = uri('big.htm');
   const found = await client.open(big, text);

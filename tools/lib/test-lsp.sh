@@ -27,6 +27,6 @@ TAGWRIGHT_CLI="$root/build/native/cli/tagwright-cli" node --test --test-timeout=
 sanitized="$root/build/sanitize/cli/tagwright-cli"
 if [ -x "$sanitized" ]; then
   echo "lsp: sanitizer build"
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSP_BIG_MB=5 \
     TAGWRIGHT_CLI="$sanitized" node --test --test-timeout=180000
 fi
