@@ -329,6 +329,10 @@ void Server::didChange(const Json& params) {
   auto it = documents_.find(uri);
   if (it == documents_.end()) return;
   OpenDocument& document = it->second;
+  // Marked first: a malformed change after good ones still leaves the
+  // document checked again.
+  document.stale = true;
+  document.publish = true;
   for (const Json& change : params.at("contentChanges")) {
     const std::string& text = change.at("text").get_ref<const std::string&>();
     if (!change.contains("range")) {
@@ -347,8 +351,6 @@ void Server::didChange(const Json& params) {
   }
   const Json& version = member(params.at("textDocument"), "version");
   if (version.is_number_integer()) document.version = version.get<long long>();
-  document.stale = true;
-  document.publish = true;
 }
 
 void Server::didClose(const Json& params) {
