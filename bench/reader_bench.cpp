@@ -4,6 +4,7 @@
 // comments, scripts and styles with braces.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 
 #include "reader/template_reader.h"
@@ -65,7 +66,12 @@ void readLargeTemplate(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
   state.counters["tags"] = static_cast<double>(tags);
 }
-BENCHMARK(readLargeTemplate)->Arg(8)->Arg(64)->ArgName("MiB")->Unit(benchmark::kMillisecond);
+BENCHMARK(readLargeTemplate)
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(64)
+    ->ArgName("MiB")
+    ->Unit(benchmark::kMillisecond);
 
 // One result read into again and again, as a tool reading many templates
 // keeps it: the reader's own work, without first touching new memory.
@@ -79,7 +85,33 @@ void readIntoKeptResult(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
   state.counters["tags"] = static_cast<double>(result.tags.size());
 }
-BENCHMARK(readIntoKeptResult)->Arg(8)->Arg(64)->ArgName("MiB")->Unit(benchmark::kMillisecond);
+BENCHMARK(readIntoKeptResult)
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(64)
+    ->ArgName("MiB")
+    ->Unit(benchmark::kMillisecond);
+
+// The yardstick beside the reader: one memchr pass over the same bytes for
+// '{', the byte every tag starts with.
+void memchrScan(benchmark::State& state) {
+  const std::string text = generatedTemplate(static_cast<std::size_t>(state.range(0)) << 20);
+  std::size_t braces = 0;
+  for (auto _ : state) {
+    braces = 0;
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    while ((at = static_cast<const char*>(
+                std::memchr(at, '{', static_cast<std::size_t>(end - at)))) != nullptr) {
+      ++braces;
+      ++at;
+    }
+    benchmark::DoNotOptimize(braces);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.counters["braces"] = static_cast<double>(braces);
+}
+BENCHMARK(memchrScan)->Arg(1)->Arg(8)->Arg(64)->ArgName("MiB")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tagwright::reader
