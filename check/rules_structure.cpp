@@ -68,8 +68,19 @@ Unclosed classify(const Context& c, const TagExtent& t, const TagSpec* spec, con
   return Unclosed::missingCloser;
 }
 
-std::string bytes(std::size_t n) {
+std::string number(std::size_t n) {
   return std::to_string(n);
+}
+
+// A count for a message: the bare number in Chinese, which takes no plural,
+// and the number with its unit in English ("1 byte", "2 bytes").
+Argument counted(std::size_t n, const char* one, const char* many) {
+  std::string digits = std::to_string(n);
+  return {digits, digits + " " + (n == 1 ? one : many)};
+}
+
+Argument byteCount(std::size_t n) {
+  return counted(n, "byte", "bytes");
 }
 
 // Runs `report` for every {dede:} tag and every [field:] of a block whose end
@@ -104,9 +115,10 @@ void checkEmptyTagName(const Context& c) {
   for (const Site& s : c.sites) {
     if (s.marker == Marker::open && s.place == Place::afterStop && s.offset > at) ++tags;
   }
-  std::string rest = bytes(c.text.size() - at);
-  std::string lines = bytes(countLineEnds(c.text, at, c.text.size()) + 1);
-  c.report(rules::emptyTagName, "", at, at + kDedeMarkers.start.size(), {rest, lines, bytes(tags)});
+  Argument rest = byteCount(c.text.size() - at);
+  Argument lines = counted(countLineEnds(c.text, at, c.text.size()) + 1, "line", "lines");
+  c.report(rules::emptyTagName, "", at, at + kDedeMarkers.start.size(),
+           {rest, lines, counted(tags, "more tag", "more tags")});
 }
 
 void checkNoEnd(const Context& c) {
@@ -114,8 +126,8 @@ void checkNoEnd(const Context& c) {
   std::size_t at = c.read.stopOffset;
   std::string_view written = writtenNameAt(c.text, at, (kDedeMarkers).start, kDedeMarkers);
   std::string name = c.show(written);
-  std::string rest = bytes(c.text.size() - at);
-  std::string position = bytes(c.base + at);
+  Argument rest = byteCount(c.text.size() - at);
+  std::string position = number(c.base + at);
   std::size_t closerEnd = 0;
   std::size_t closer = findLooseCloser(c.text, at, c.text.size(), written, kDedeMarkers, closerEnd);
   std::size_t nameEnd = at + kDedeMarkers.start.size() + written.size();
@@ -136,8 +148,9 @@ void checkForgottenSlash(const Context& c) {
   forEachUnclosed(
       c, Unclosed::forgottenSlash,
       [&](const TagExtent& t, const Markers& syntax, std::size_t, std::size_t) {
-        std::string n = bytes(t.contentEnd - t.attributeEnd - 1);
-        std::string lines = bytes(countLineEnds(c.text, t.attributeEnd, t.contentEnd));
+        Argument n = byteCount(t.contentEnd - t.attributeEnd - 1);
+        Argument lines = counted(countLineEnds(c.text, t.attributeEnd, t.contentEnd), "line break",
+                                 "line breaks");
         Finding& f = c.report(rules::forgottenSlash, "", t.attributeEnd, t.attributeEnd + 1,
                               {tagText(c, t, syntax), std::string(syntax.slashEnd), n, lines});
         c.relate(f, t.contentEnd, t.end, "CMS 在这里结束这个标签", "the CMS ends the tag here");
@@ -151,7 +164,7 @@ void checkCloserMismatch(const Context& c) {
   forEachUnclosed(
       c, Unclosed::mismatch,
       [&](const TagExtent& t, const Markers& syntax, std::size_t at, std::size_t end) {
-        std::string n = bytes(t.contentEnd - t.attributeEnd - 1);
+        Argument n = byteCount(t.contentEnd - t.attributeEnd - 1);
         Finding& f = c.report(rules::closerMismatch, "", at, end,
                               {c.show(at, end), tagText(c, t, syntax), n});
         c.relate(f, t.start, t.openingEnd(), "它要结束的标签", "the tag it was meant to close");
@@ -168,8 +181,9 @@ void checkMissingCloser(const Context& c) {
       [&](const TagExtent& t, const Markers& syntax, std::size_t, std::size_t) {
         std::string closer =
             std::string(syntax.closer) + c.show(writtenName(c.text, t, syntax)) + syntax.close;
-        std::string n = bytes(t.contentEnd - t.attributeEnd - 1);
-        std::string lines = bytes(countLineEnds(c.text, t.attributeEnd, t.contentEnd));
+        Argument n = byteCount(t.contentEnd - t.attributeEnd - 1);
+        Argument lines = counted(countLineEnds(c.text, t.attributeEnd, t.contentEnd), "line break",
+                                 "line breaks");
         Finding& f = c.report(rules::missingCloser, "", t.start, t.openingEnd(),
                               {tagText(c, t, syntax), closer, n, lines});
         c.relate(f, t.contentEnd, t.end, "CMS 在这里结束这个标签", "the CMS ends the tag here");
@@ -185,8 +199,8 @@ const Rule emptyTagName{
     "Empty tag name: the rest of the file is never read",
     {{"",
       "“{dede:”后没有标签名：CMS 在此停止解析，其后 {0} 字节（{1} 行）原样输出，其中有 {2} 个标签不被解析",
-      "'{dede:' with no name: the CMS stops reading here; the remaining {0} bytes ({1} lines) "
-      "print raw, {2} more tags among them"}},
+      "'{dede:' with no name: the CMS stops reading here; the remaining {0} ({1}) "
+      "print raw, {2} among them"}},
     false,
     checkEmptyTagName};
 
@@ -198,12 +212,12 @@ const Rule noEnd{
     {{"",
       "{dede:{0}} 之后既没有 {/dede:{0}} 也没有 /}：CMS 输出“Tag Character postion {1}, '{0}' Error！”并停止解析，其后 {2} 字节原样输出",
       "{dede:{0}} is followed by neither {/dede:{0}} nor '/}': the CMS prints \"Tag Character "
-      "postion {1}, '{0}' Error！\" and stops; the remaining {2} bytes print raw"},
+      "postion {1}, '{0}' Error！\" and stops; the remaining {2} print raw"},
      {"nearCloser",
       "{dede:{0}} 之后既没有 {/dede:{0}} 也没有 /}（{3} 不算：名字必须与开始标签写法完全一致）：CMS 输出“Tag Character postion {1}, '{0}' Error！”并停止解析，其后 {2} 字节原样输出",
       "{dede:{0}} is followed by neither {/dede:{0}} nor '/}' ({3} does not count: the name must "
       "match as written): the CMS prints \"Tag Character postion {1}, '{0}' Error！\" and stops; "
-      "the remaining {2} bytes print raw"}},
+      "the remaining {2} print raw"}},
     true,
     checkNoEnd};
 
@@ -214,7 +228,7 @@ const Rule forgottenSlash{
     "Single tag without its slash: it swallows the text up to a later /}",
     {{"",
       "{0} 没有以 {1} 结尾：CMS 把其后 {2} 字节（跨 {3} 个换行）直到下一个 {1} 的文字都当作它的内部文字吞掉",
-      "{0} does not end with '{1}': the CMS takes the next {2} bytes ({3} line breaks), up to a "
+      "{0} does not end with '{1}': the CMS takes the next {2} ({3}), up to a "
       "later '{1}', as its inner text"}},
     true,
     checkForgottenSlash};
@@ -227,7 +241,7 @@ const Rule closerMismatch{
     {{"",
       "{0} 不能结束 {1}：CMS 按原样（区分大小写）比较名字，于是标签一直延续到后面的 /}，吞掉 {2} 字节",
       "{0} does not close {1}: the CMS compares the name as written, case included, so the tag "
-      "runs on to a later '/}', taking {2} bytes"}},
+      "runs on to a later '/}', taking {2}"}},
     true,
     checkCloserMismatch};
 
@@ -237,8 +251,8 @@ const Rule missingCloser{
     "块标签没有结束标签：吞掉后面的文字直到下一个 /}",
     "Block tag without its closer: it swallows the text up to a later /}",
     {{"", "{0} 没有结束标签 {1}：CMS 在后面的 /} 处结束它，吞掉 {2} 字节（跨 {3} 个换行）",
-      "{0} has no closer {1}: the CMS ends it at a later '/}', taking {2} bytes ({3} line "
-      "breaks) into its inner text"}},
+      "{0} has no closer {1}: the CMS ends it at a later '/}', taking {2} ({3}) into its "
+      "inner text"}},
     false,
     checkMissingCloser};
 

@@ -215,12 +215,35 @@ TEST(Rules, FindingsAreSortedAndPlaced) {
   EXPECT_EQ(findings[1].start, text.find("[field:url"));
 }
 
-TEST(Rules, SwallowedTextIsMeasured) {
-  std::string text = "{dede:field.title}<p>body</p>\n{dede:field.body/}";
-  std::vector<Finding> findings = checkTemplate(text, PageKind::other, Charset::utf8);
-  ASSERT_EQ(findings.size(), 1u) << describe(findings);
-  EXPECT_NE(findings[0].message(Language::en).find("28 bytes"), std::string::npos)
-      << findings[0].message(Language::en);
+TEST(Rules, SwallowedTextIsMeasuredAndCounted) {
+  struct Measured {
+    std::string text;
+    const char* en;
+    const char* zh;
+  };
+  const Measured cases[] = {
+      {"{dede:field.title}<p>body</p>\n{dede:field.body/}",
+       "{dede:field.title} does not end with '/}': the CMS takes the next 28 bytes (1 line "
+       "break), up to a later '/}', as its inner text",
+       "{dede:field.title} 没有以 /} 结尾：CMS 把其后 28 字节（跨 1 个换行）直到下一个 /} "
+       "的文字都当作它的内部文字吞掉"},
+      {"{dede:field.title}x/}",
+       "{dede:field.title} does not end with '/}': the CMS takes the next 1 byte (0 line "
+       "breaks), up to a later '/}', as its inner text",
+       "{dede:field.title} 没有以 /} 结尾：CMS 把其后 1 字节（跨 0 个换行）直到下一个 /} "
+       "的文字都当作它的内部文字吞掉"},
+      {"<p>{dede:}</p>",
+       "'{dede:' with no name: the CMS stops reading here; the remaining 11 bytes (1 line) "
+       "print raw, 0 more tags among them",
+       "“{dede:”后没有标签名：CMS 在此停止解析，其后 11 字节（1 行）原样输出，其中有 0 "
+       "个标签不被解析"},
+  };
+  for (const Measured& c : cases) {
+    std::vector<Finding> findings = checkTemplate(c.text, PageKind::other, Charset::utf8);
+    ASSERT_EQ(findings.size(), 1u) << describe(findings);
+    EXPECT_EQ(findings[0].message(Language::en), c.en);
+    EXPECT_EQ(findings[0].message(Language::zh), c.zh);
+  }
 }
 
 }  // namespace
