@@ -17,7 +17,11 @@ try {
   const page = await browser.newPage();
   page.on('console', (m) => {
     const text = m.text();
-    if (/^(ok|not ok) - |passed$|AssertionError|tagwright/i.test(text)) console.log('[workbench]', text.slice(0, 2000));
+    // The test module's own lines come through $TAGWRIGHT_TEST_LOG; here only
+    // what the workbench says about the extension going wrong.
+    if (/tagwright/i.test(text) && /error|fail|cannot/i.test(text) && !/(^|\s)(ok|not ok) - /.test(text)) {
+      console.log('[workbench]', text.slice(0, 2000));
+    }
   });
   let exited;
   const exit = new Promise((resolve) => (exited = resolve));

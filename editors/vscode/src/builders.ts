@@ -58,12 +58,12 @@ export async function buildText(cli: string, builder: Builder, answers: Record<s
   return { text: stdout.toString('utf8'), notice: stderr.replace(/^tagwright-cli build: /, '') };
 }
 
-// Asks for each option not in `given`; only the options the user changed
-// from the window's start state are returned with the given ones, as the
-// window applies only what is typed or picked. undefined: cancelled.
-async function askOptions(builder: Builder, given: Record<string, string>): Promise<Record<string, string> | undefined> {
-  const answers: Record<string, string> = { ...given };
-  const asked = builder.options.filter((o) => !Object.prototype.hasOwnProperty.call(given, o.name));
+// Asks for every option; only the options the user changed from the
+// window's start state are returned, as the window applies only what is
+// typed or picked. undefined: cancelled.
+async function askOptions(builder: Builder): Promise<Record<string, string> | undefined> {
+  const answers: Record<string, string> = {};
+  const asked = builder.options;
   let step = 0;
   for (const option of asked) {
     step += 1;
@@ -90,10 +90,12 @@ async function askOptions(builder: Builder, given: Record<string, string>): Prom
   return answers;
 }
 
-// The command `tagwright.build` (builderName?, answers?): both may be given
-// (by a key binding or a script) to skip the prompts they answer. Returns
-// the inserted text, or undefined when nothing was inserted.
-export async function buildCommand(cli: string, builderName?: string, given: Record<string, string> = {}): Promise<string | undefined> {
+// The command `tagwright.build` (builderName?, answers?): a key binding or a
+// script may name the builder (no quick pick of builders) and give the
+// answers (no prompts: the options not given keep the window's start values;
+// a list takes an item's caption or value). Returns the inserted text, or
+// undefined when nothing was inserted.
+export async function buildCommand(cli: string, builderName?: string, given?: Record<string, string>): Promise<string | undefined> {
   const editor = vscode.window.activeTextEditor;
   if (!editor) {
     void vscode.window.showWarningMessage('Tagwright: open a template to insert a builder block into.');
@@ -115,7 +117,7 @@ export async function buildCommand(cli: string, builderName?: string, given: Rec
     if (!picked) return undefined;
     builder = picked.builder;
   }
-  const answers = await askOptions(builder, given);
+  const answers = given ?? (await askOptions(builder));
   if (!answers) return undefined;
   let result: { text: string; notice: string };
   try {

@@ -43,7 +43,7 @@ export async function activate(context: vscode.ExtensionContext) {
 
   context.subscriptions.push(
     vscode.commands.registerCommand('tagwright.build', (builder?: string, answers?: Record<string, string>) =>
-      buildCommand(serverPath(context), builder, answers ?? {}),
+      buildCommand(serverPath(context), typeof builder === 'string' ? builder : undefined, answers && typeof answers === 'object' ? answers : undefined),
     ),
     vscode.commands.registerCommand('tagwright.restartServer', restart),
     vscode.commands.registerCommand('tagwright.showDocumentInfo', async () => {

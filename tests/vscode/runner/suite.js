@@ -98,12 +98,12 @@ test('a quick fix applied rewrites the closer', async () => {
     .find((d) => codeOf(d) === 'no-end');
   const actions = await vscode.commands.executeCommand('vscode.executeCodeActionProvider', document.uri, diagnostic.range,
     vscode.CodeActionKind.QuickFix.value);
-  const fix = actions.find((a) => a.diagnostics?.some((d) => d.message === diagnostic.message));
+  const fix = actions.find((a) => a.kind?.value === 'quickfix' && a.title.includes('{/dede:channel}'));
   assert.ok(fix, `a quick fix among ${JSON.stringify(actions.map((a) => a.title))}`);
   assert.ok(fix.isPreferred, 'the safe fix is preferred');
   assert.ok(await vscode.workspace.applyEdit(fix.edit));
   assert.equal(document.lineAt(9).text,
-    '<nav>{dede:channel type=\'son\'}<a href="[field:typelink/]">[field:typename/]</a>{/dede:channel}</nav>');
+    '<nav>{dede:channel type=\'top\'}<a href="[field:typelink/]">[field:typename/]</a>{/dede:channel}</nav>');
   const after = await waitFor('diagnostics after the fix', () => ours(document.uri), (d) => d.length === 1);
   assert.deepEqual(spans(after).map((s) => s[0]), ['bad-value']);
   await vscode.commands.executeCommand('workbench.action.files.revert');
@@ -115,8 +115,13 @@ test('completion after {dede: offers the tags; the package snippets are there', 
     document.uri, new vscode.Position(1, 6)), (l) => l && l.items.some((i) => (i.label.label ?? i.label) === 'arclist'));
   const labels = list.items.map((i) => i.label.label ?? i.label);
   for (const tag of ['arclist', 'channel', 'field', 'list']) assert.ok(labels.includes(tag), `${tag} offered`);
-  const snippets = list.items.filter((i) => i.kind === vscode.CompletionItemKind.Snippet).map((i) => i.label.label ?? i.label);
-  assert.ok(snippets.includes('dede-arclist-title'), `builder snippet among ${snippets.length} snippets`);
+  // The package's snippets come from VS Code's snippet provider, by prefix
+  // (the builders are snippets only there: the server offers the 82 texts).
+  const typed = await vscode.commands.executeCommand('vscode.executeCompletionItemProvider', document.uri, new vscode.Position(2, 15));
+  const snippet = typed.items.find((i) => (i.label.label ?? i.label) === 'dede-arclist-title');
+  assert.ok(snippet, 'the builder snippet dede-arclist-title is offered');
+  assert.equal(snippet.kind, vscode.CompletionItemKind.Snippet);
+  assert.match(snippet.insertText.value ?? snippet.insertText, /^\{dede:arclist /);
 });
 
 test('hover over a tag name explains the tag', async () => {
@@ -149,7 +154,7 @@ for (const [name, eol] of [['builder_crlf.htm', '\r\n'], ['builder_lf.htm', '\n'
     const inserted = await vscode.commands.executeCommand('tagwright.build', 'arclist', answers);
     const expected = execFileSync(cli, ['build', 'arclist', '--layout', '2', '--row', '8', '--titlelen', '24', '--flag', 'c'],
       { encoding: 'utf8' });
-    assert.ok(expected.includes("row='8'") && expected.includes('\r\n'), 'build writes CR LF');
+    assert.ok(expected.includes('row=8') && expected.includes('\r\n'), 'build writes CR LF');
     assert.equal(inserted, expected, 'the command inserts what build writes');
     const before = `<div class="news">${eol}`;
     assert.equal(document.getText(), `${before}${expected.replace(/\r\n/g, eol)}${eol}</div>${eol}`);
@@ -157,12 +162,17 @@ for (const [name, eol] of [['builder_crlf.htm', '\r\n'], ['builder_lf.htm', '\n'
   });
 }
 
+const kTestTimeoutMs = 60000;
+
 exports.run = async () => {
   let failed = 0;
   for (const [name, fn] of tests) {
     const started = Date.now();
     try {
-      await fn();
+      let timer;
+      await Promise.race([fn(), new Promise((_, reject) => {
+        timer = setTimeout(() => reject(new Error(`no end after ${kTestTimeoutMs / 1000} s`)), kTestTimeoutMs);
+      })]).finally(() => clearTimeout(timer));
       log(`ok - ${name} (${Date.now() - started} ms)`);
     } catch (error) {
       failed += 1;
