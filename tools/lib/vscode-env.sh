@@ -72,6 +72,11 @@ vscode_prepare_profile() {
   "workbench.secondarySideBar.defaultVisibility": "hidden"
 }
 JSON
+  # Settings of the machine code-server runs on (where machine-scoped
+  # settings such as tagwright.serverPath live); {} unless a check of the
+  # tests themselves puts a broken one there.
+  mkdir -p "$dir/user/Machine"
+  printf '%s\n' "${TAGWRIGHT_VSCODE_MACHINE_SETTINGS:-{\}}" >"$dir/user/Machine/settings.json"
 }
 
 # code-server --install-extension into the profile at `dir`, as a user would.

@@ -112,8 +112,9 @@ test('a quick fix applied rewrites the closer', async () => {
 test('completion after {dede: offers the tags; the package snippets are there', async () => {
   const { document } = await open(file('utf8-site', 'complete.htm'));
   const list = await waitFor('completion', () => vscode.commands.executeCommand('vscode.executeCompletionItemProvider',
-    document.uri, new vscode.Position(1, 6)), (l) => l && l.items.some((i) => (i.label.label ?? i.label) === 'arclist'));
-  const labels = list.items.map((i) => i.label.label ?? i.label);
+    document.uri, new vscode.Position(1, 6)), (l) => l && l.items.some((i) => (i.label.label ?? i.label) === 'channel'));
+  // Not the editor's words of the document (kind Text): the server's tags.
+  const labels = list.items.filter((i) => i.kind !== vscode.CompletionItemKind.Text).map((i) => i.label.label ?? i.label);
   for (const tag of ['arclist', 'channel', 'field', 'list']) assert.ok(labels.includes(tag), `${tag} offered`);
   // The package's snippets come from VS Code's snippet provider, by prefix
   // (the builders are snippets only there: the server offers the 82 texts).
