@@ -62,7 +62,9 @@ try {
 
   await openFile('complete.htm');
   await goTo(2, 7);
-  await chord('Control', 'Space');
+  // Typing the ':' of {dede: asks for completion, as it does for a user.
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type(':');
   await page.waitForFunction(() => [...document.querySelectorAll('.suggest-widget .monaco-list-row')].some((r) => /arclist/.test(r.getAttribute('aria-label'))), { timeout: 30000 });
   const items = await page.$$eval('.suggest-widget .monaco-list-row', (rows) => rows.map((r) => r.getAttribute('aria-label')));
   say(`completion: ${JSON.stringify(items.slice(0, 6))}`);
@@ -72,6 +74,8 @@ try {
   status = 0;
 } catch (error) {
   console.error(`screenshots: ${error.message}`);
+  const pages = await browser.pages();
+  if (pages.length) await pages[pages.length - 1].screenshot({ path: `${process.env.TMPDIR || '/tmp'}/tagwright-vscode-failed.png` }).catch(() => {});
 } finally {
   await Promise.race([browser.close(), new Promise((r) => setTimeout(r, 10000).unref())]);
 }

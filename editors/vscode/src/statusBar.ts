@@ -25,9 +25,10 @@ function editorEncoding(document: vscode.TextDocument): string | undefined {
   return typeof encoding === 'string' ? encoding.toLowerCase() : undefined;
 }
 
+// Only text beyond ASCII reads differently in GBK and UTF-8.
 export function encodingMismatch(info: DocumentInfo, document: vscode.TextDocument): boolean {
   const encoding = editorEncoding(document);
-  if (!encoding) return false;
+  if (!encoding || !/[^\x00-\x7f]/.test(document.getText())) return false;
   if (info.charset === 'gbk') return !['gbk', 'gb2312', 'gb18030', 'cp936'].includes(encoding);
   return !['utf8', 'utf8bom', 'utf-8'].includes(encoding);
 }
@@ -54,6 +55,7 @@ export class StatusBar implements vscode.Disposable {
     const enabled = vscode.workspace.getConfiguration('tagwright').get<boolean>('statusBar', true);
     if (!enabled || !editor || editor.document.languageId !== 'html' || !client) {
       this.item.hide();
+      this.shown = false;
       return;
     }
     const document = editor.document;
@@ -62,6 +64,7 @@ export class StatusBar implements vscode.Disposable {
     this.last = info;
     if (!info) {
       this.item.hide();
+      this.shown = false;
       return;
     }
     const mismatch = encodingMismatch(info, document);
@@ -77,7 +80,15 @@ export class StatusBar implements vscode.Disposable {
     this.item.tooltip = tooltip;
     this.item.backgroundColor = mismatch ? new vscode.ThemeColor('statusBarItem.warningBackground') : undefined;
     this.item.show();
+    this.shown = true;
   }
+
+  // What the item shows now ('' when hidden).
+  get text(): string {
+    return this.shown ? this.item.text : '';
+  }
+
+  private shown = false;
 
   dispose(): void {
     if (this.timer) clearTimeout(this.timer);

@@ -77,6 +77,7 @@ test('diagnostics on a UTF-8 template: rule, range, source, severity', async () 
     ['no-end', 9, 5, 9, 18, 'tagwright', E],
   ]);
   assert.deepEqual(spans(got).map((s) => [s[0], s[1], s[2]]), checked(document.uri.fsPath), 'same as tagwright-cli check');
+  await waitFor('the status bar item', () => extension.exports.statusBar.text, (t) => t === 'DedeCMS UTF-8 · home');
 });
 
 test('diagnostics on a GBK template opened as GBK agree with tagwright-cli check', async () => {
@@ -88,6 +89,8 @@ test('diagnostics on a GBK template opened as GBK agree with tagwright-cli check
   assert.deepEqual(spans(got).map((s) => [s[0], s[1], s[2]]), checked(document.uri.fsPath), 'same as tagwright-cli check');
   const info = await waitFor('document info', () => vscode.commands.executeCommand('tagwright.showDocumentInfo'));
   assert.deepEqual([info.charset, info.page], ['gbk', 'home']);
+  const { statusBar } = extension.exports;
+  await waitFor('the status bar item', () => statusBar.text, (t) => t === 'DedeCMS GBK · home');
 });
 
 const codeOf = (d) => (d.code && typeof d.code === 'object' ? d.code.value : d.code);
