@@ -45,6 +45,13 @@ if [[ " ${targets[*]} " == *" win32-x64 "* ]]; then
   check_package "build/vscode/tagwright-win32-x64-$version.vsix" tagwright-cli.exe
 fi
 
+# The injection grammar through VS Code's own TextMate engine and HTML grammar.
+node tests/vscode/grammar-check.cjs "$vscode_code_server_dir/node_modules/code-server/lib/vscode" editors/vscode >/dev/null || {
+  node tests/vscode/grammar-check.cjs "$vscode_code_server_dir/node_modules/code-server/lib/vscode" editors/vscode | grep -v '^ok' >&2
+  exit 1
+}
+echo "vscode: grammar scopes checked"
+
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tagwright-vscode.XXXXXX")
 cleanup() {
   vscode_stop_server
