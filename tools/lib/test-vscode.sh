@@ -87,4 +87,11 @@ if [ "$status" -ne 0 ]; then
   exit 1
 fi
 grep -q ' passed$' "$TAGWRIGHT_TEST_LOG" || { echo "vscode: the test module reported nothing" >&2; exit 1; }
+
+# The builder command driven from the keyboard in the same workbench.
+CHROMIUM_CONFIG="$tmp/chromium" timeout 180 node tests/vscode/ui-builder.mjs "$vscode_server_url" \
+  "$tmp/ws/sites.code-workspace" "$tmp/ws/utf8-site/templets/default/builder_lf.htm" "$root/build/native/cli/tagwright-cli" || {
+  echo "vscode: the builder driven from the keyboard failed" >&2
+  exit 1
+}
 echo "vscode: extension tests passed ($(elapsed))"

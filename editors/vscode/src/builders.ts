@@ -83,7 +83,7 @@ async function askOptions(builder: Builder): Promise<Record<string, string> | un
     }));
     const first = Number(option.start) || 0;
     const ordered = [items[first], ...items.filter((_, i) => i !== first)].filter(Boolean);
-    const picked = await vscode.window.showQuickPick(ordered, { title, placeHolder: `--${option.name}`, ignoreFocusOut: true });
+    const picked = await vscode.window.showQuickPick(ordered, { title, placeHolder: `--${option.name}`, ignoreFocusOut: true, matchOnDescription: true });
     if (picked === undefined) return undefined;
     if (picked.index !== first) answers[option.name] = option.items![picked.index].arg;
   }

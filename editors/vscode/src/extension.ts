@@ -26,7 +26,13 @@ async function startClient(context: vscode.ExtensionContext): Promise<LanguageCl
     initializationOptions: serverSettings(),
   };
   const started = new LanguageClient('tagwright', 'Tagwright', serverOptions, clientOptions);
-  await started.start();
+  try {
+    await started.start();
+  } catch (error) {
+    // The commands and the status bar still work; the output channel has the details.
+    void vscode.window.showErrorMessage(`Tagwright: the language server '${command}' did not start: ${(error as Error).message}`);
+    return undefined;
+  }
   return started;
 }
 
