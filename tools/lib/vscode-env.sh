@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The editor the VS Code extension is tried in: code-server (VS Code's own
 # workbench served to a browser) on the Node.js release it requires, both from
 # the npm registry, and Debian's chromium. Sourced by tools/lib/test-vscode.sh,
