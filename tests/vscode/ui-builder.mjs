@@ -42,10 +42,18 @@ try {
   await page.waitForSelector('.quick-input-list .monaco-list-row', { visible: true });
   await page.keyboard.press('Enter');
   await page.waitForFunction((n) => document.querySelector('.tab.active')?.textContent.includes(n), { timeout: 30000 }, basename(file));
-  await chord('Control', 'KeyG');
-  await page.waitForSelector(input, { visible: true });
-  await page.keyboard.type('2:1');
-  await page.keyboard.press('Enter');
+  // The cursor to line 2, and seen there in the status bar (the editor may
+  // still be restoring its view state when the first Ctrl+G comes).
+  const cursorAt = (text) => page.waitForFunction((t) => document.querySelector('.statusbar')?.textContent.includes(t),
+    { timeout: 5000 }, text).then(() => true, () => false);
+  for (let attempt = 0; ; attempt++) {
+    await chord('Control', 'KeyG');
+    await page.waitForSelector(input, { visible: true });
+    await page.keyboard.type('2:1');
+    await page.keyboard.press('Enter');
+    if (await cursorAt('Ln 2, Col 1')) break;
+    if (attempt === 2) throw new Error('the cursor did not go to line 2');
+  }
   await page.keyboard.press('F1');
   await page.waitForSelector(input, { visible: true });
   await page.keyboard.type("Tagwright: Insert a builder");

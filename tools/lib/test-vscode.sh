@@ -76,7 +76,7 @@ export TAGWRIGHT_TEST_LOG="$tmp/tests.log" TAGWRIGHT_REPO="$root"
 vscode_start_server "$tmp"
 echo "vscode: code-server at $vscode_server_url ($(elapsed))"
 
-(cd tests/vscode && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+(cd tests/vscode && PUPPETEER_SKIP_DOWNLOAD=1 timeout 600 npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 status=0
 CHROMIUM_CONFIG="$tmp/chromium" timeout 300 node tests/vscode/run-extension-tests.mjs "$vscode_server_url" \
   "$tmp/ws/sites.code-workspace" "$root/tests/vscode/runner" "$root/tests/vscode/runner/suite.js" || status=$?

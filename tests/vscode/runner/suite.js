@@ -166,6 +166,16 @@ for (const [name, eol] of [['builder_crlf.htm', '\r\n'], ['builder_lf.htm', '\n'
   });
 }
 
+test('a GBK template opened as UTF-8: the status bar warns and names the setting', async () => {
+  const uri = vscode.Uri.file(file('gbk-site', 'index.htm'));
+  const document = await vscode.workspace.openTextDocument(uri, { encoding: 'utf8' });
+  await vscode.window.showTextDocument(document);
+  assert.equal(document.encoding, 'utf8');
+  assert.ok(!document.getText().includes('誠'), 'the GBK bytes do not decode as UTF-8');
+  const { statusBar } = extension.exports;
+  await waitFor('the warning in the status bar', () => statusBar.text, (t) => t === '$(warning) DedeCMS GBK · home');
+});
+
 const kTestTimeoutMs = 60000;
 
 exports.run = async () => {
