@@ -43,6 +43,14 @@ check_package "$vsix" tagwright-cli
 zipinfo "$vsix" extension/bin/tagwright-cli | grep -q '^-rwx' || { echo "vscode: bin/tagwright-cli lost its exec bit" >&2; exit 1; }
 if [[ " ${targets[*]} " == *" win32-x64 "* ]]; then
   check_package "build/vscode/tagwright-win32-x64-$version.vsix" tagwright-cli.exe
+  # The Windows binary itself is tried under Wine by test-cli-exe.sh; here:
+  # the package holds a 64-bit Windows program.
+  unzip -p "build/vscode/tagwright-win32-x64-$version.vsix" extension/bin/tagwright-cli.exe >"build/vscode/packaged.exe"
+  x86_64-w64-mingw32-objdump -f build/vscode/packaged.exe | grep -q 'file format pei-x86-64' || {
+    echo "vscode: the win32-x64 package holds no x86-64 Windows program" >&2
+    exit 1
+  }
+  rm -f build/vscode/packaged.exe
 fi
 
 # The injection grammar through VS Code's own TextMate engine and HTML grammar.
