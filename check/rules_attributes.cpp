@@ -76,7 +76,7 @@ std::string_view keptValue(const reader::ReadTag& tag, const AttributeToken& tok
   return kept != nullptr ? std::string_view(*kept) : std::string_view(token.value);
 }
 
-bool emptyOrZero(const std::string* value) {
+bool emptyOrZero(const std::string_view* value) {
   return value == nullptr || value->empty() || *value == "0";
 }
 
@@ -160,7 +160,7 @@ bool isEmptyLiteral(std::string_view expression) {
 
 void reportEmptyFunction(const Context& c, const reader::Attributes& attributes, std::size_t at,
                          std::size_t end, const std::string& tag) {
-  const std::string* function = reader::findAttribute(attributes, "function");
+  const std::string_view* function = reader::findAttribute(attributes, "function");
   if (function == nullptr || !isEmptyLiteral(*function)) return;
   c.report(rules::emptyFunction, "", at, end, {tag, c.show(*function)});
 }
@@ -278,7 +278,7 @@ void checkBadValue(const Context& c) {
       if (attribute == nullptr && versioned == nullptr) continue;
       if (a.value.find_first_of("'\"=") != std::string::npos) continue;  // a malformed text
       // A library the site changed may know the value: it names it.
-      if (patched != nullptr && patched->words.count(a.value) != 0) continue;
+      if (patched != nullptr && patched->words.count(std::string(a.value)) != 0) continue;
       const AttributeToken* token = lastToken(c.attributes[k], a.name);
       std::size_t at = token != nullptr ? token->nameStart : c.read.tags[k].start;
       std::size_t end = token != nullptr ? token->end : c.read.tags[k].openingEnd();
@@ -473,9 +473,9 @@ void checkFieldNameCase(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
     const reader::ReadTag& tag = c.read.tags[k];
     if (tag.name != "field") continue;
-    const std::string* name = reader::findAttribute(tag.attributes, "name");
+    const std::string_view* name = reader::findAttribute(tag.attributes, "name");
     if (name == nullptr) continue;
-    std::string lowered = *name;
+    std::string lowered(*name);
     for (char& ch : lowered) {
       if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
     }

@@ -176,7 +176,7 @@ std::vector<std::string> commaItems(std::string_view value) {
   return items;
 }
 
-bool isSet(const std::string* value) {
+bool isSet(const std::string_view* value) {
   return value != nullptr && !value->empty() && *value != "0";
 }
 
@@ -191,12 +191,12 @@ void checkBlockFields(const Context& c, std::size_t k) {
   std::vector<std::string> added;
   bool joined = false;
   if (filled->addFields) {
-    const std::string* addfields = reader::findAttribute(tag.attributes, "addfields");
+    const std::string_view* addfields = reader::findAttribute(tag.attributes, "addfields");
     if (addfields != nullptr) added = commaItems(*addfields);
     joined = isSet(reader::findAttribute(tag.attributes, "channelid"));
   }
   for (const reader::FieldTag& f : tag.fields) {
-    const std::string& name = f.name;
+    const std::string_view name = f.name;
     if (name.empty() || isEngineField(name) || fills(*filled, name)) continue;
     if (reader::findAttribute(f.attributes, "runphp") != nullptr) continue;
     if (patched != nullptr && (patched->selectsAll || patched->words.count(lowered(name)) != 0)) {
@@ -219,7 +219,7 @@ void checkBlockFields(const Context& c, std::size_t k) {
 void checkArticleField(const Context& c, std::size_t k) {
   const reader::ReadTag& tag = c.read.tags[k];
   if (tag.name != "field" || c.engines != kArticleEngine) return;
-  const std::string* name = reader::findAttribute(tag.attributes, "name");
+  const std::string_view* name = reader::findAttribute(tag.attributes, "name");
   if (name == nullptr || !isMissingOnArticlePage(*name)) return;
   std::size_t b = 0;
   std::size_t en = 0;
@@ -239,7 +239,7 @@ void checkContainerCurrentstyle(const Context& c, std::size_t k) {
   const reader::ReadResult inner = reader::readTemplate(tag.inner);
   for (const reader::ReadTag& t : inner.tags) {
     if (t.name != "field") continue;
-    const std::string* name = reader::findAttribute(t.attributes, "name");
+    const std::string_view* name = reader::findAttribute(t.attributes, "name");
     if (name == nullptr || *name != "currentstyle") continue;
     const std::size_t b = innerBegin + t.start;
     c.report(rules::unfilledField, "container", b, innerBegin + t.end, {shownTag(c, k)});
@@ -315,9 +315,9 @@ void checkDeadCurrentstyle(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
     const reader::ReadTag& tag = c.read.tags[k];
     if (tag.name != "channel") continue;
-    const std::string* typeid_ = reader::findAttribute(tag.attributes, "typeid");
-    const std::string* type = reader::findAttribute(tag.attributes, "type");
-    const std::string* style = reader::findAttribute(tag.attributes, "currentstyle");
+    const std::string_view* typeid_ = reader::findAttribute(tag.attributes, "typeid");
+    const std::string_view* type = reader::findAttribute(tag.attributes, "type");
+    const std::string_view* style = reader::findAttribute(tag.attributes, "currentstyle");
     if (!isSet(typeid_) || style == nullptr || style->empty()) continue;
     if (type != nullptr && !type->empty() && *type != "son" && *type != "sun") continue;
     const AttributeToken* token = lastToken(tagTokens(c, k), "currentstyle");

@@ -37,7 +37,7 @@ PageWords pageWords(PageKind page) {
 
 void checkUnknownTag(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
-    const std::string& name = c.read.tags[k].name;
+    const std::string_view name = c.read.tags[k].name;
     const TagSpec* spec = findTag(name);
     // The site's own library runs the tag, whatever the release.
     if (siteLibrary(c, spec != nullptr ? libraryName(*spec) : name) != nullptr) continue;
@@ -86,8 +86,8 @@ void checkWrongPage(const Context& c) {
     // On the home page there is no current column to take the children of
     // (inside a container the container supplies one).
     if (c.page == PageKind::home && !c.insideContainer && tag.name == "channel") {
-      const std::string* type = reader::findAttribute(tag.attributes, "type");
-      const std::string* typeId = reader::findAttribute(tag.attributes, "typeid");
+      const std::string_view* type = reader::findAttribute(tag.attributes, "type");
+      const std::string_view* typeId = reader::findAttribute(tag.attributes, "typeid");
       bool son = type == nullptr || type->empty() || *type == "son" || *type == "sun";
       bool noTypeId = typeId == nullptr || typeId->empty() || *typeId == "0";
       if (son && noTypeId) {

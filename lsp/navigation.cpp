@@ -147,7 +147,7 @@ std::vector<IncludeLink> includeLinks(const OpenDocument& d) {
   const std::string_view bytes = d.bytes.bytes();
   eachTag(bytes, 0, 0, [&](const reader::ReadTag& tag, const TagSpan& span, int, std::size_t) {
     if (tag.name != "include") return true;
-    const std::string* name = reader::findAttribute(tag.attributes, "filename");
+    const std::string_view* name = reader::findAttribute(tag.attributes, "filename");
     if (name == nullptr || name->empty()) name = reader::findAttribute(tag.attributes, "file");
     if (name == nullptr || name->empty()) return true;
     const std::string target = includedFile(d, charset::toUtf8(*name, d.charset));

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "reader/template_reader.h"
@@ -22,10 +23,10 @@ inline constexpr std::size_t kMaxAttributeText = 1024;
 std::string prepareAttributeText(std::string_view raw);
 void prepareAttributeText(std::string_view raw, std::string& out);
 
-// What the CMS's attribute table holds for a tag.
+// What the CMS's attribute table holds for a tag, as copies.
 struct ParsedAttributes {
-  std::string tagName;    // the table's "tagname": empty means the tag is not registered
-  Attributes attributes;  // the rest of the table, in its order
+  std::string tagName;  // the table's "tagname": empty means the tag is not registered
+  std::vector<std::pair<std::string, std::string>> attributes;  // the rest, in its order
 };
 
 // Reads `raw` as the CMS does (prepareAttributeText, the length limit, then

@@ -7,6 +7,16 @@ namespace tagwright::reader {
 
 namespace {
 
+// True when `pattern` stands in `text` at `at`.
+bool standsAt(std::string_view text, std::size_t at, std::string_view pattern) {
+  if (at > text.size() || text.size() - at < pattern.size()) return false;
+  // Markers are a few bytes long: compared in place, not with a call.
+  for (std::size_t k = 0; k < pattern.size(); ++k) {
+    if (text[at + k] != pattern[k]) return false;
+  }
+  return true;
+}
+
 // First occurrence of `pattern` in `text` at or after `from`, found by
 // looking for its byte at `anchor` with memchr.
 std::size_t findFrom(std::string_view text, std::string_view pattern, std::size_t anchor,
@@ -22,25 +32,13 @@ std::size_t findFrom(std::string_view text, std::string_view pattern, std::size_
     if (hit == nullptr) return kNotFound;
     const std::size_t candidate =
         static_cast<std::size_t>(static_cast<const char*>(hit) - data) - anchor;
-    // Markers are a few bytes long: compared in place, not with a call.
-    std::size_t k = 0;
-    while (k < pattern.size() && data[candidate + k] == pattern[k]) ++k;
-    if (k == pattern.size()) return candidate;
+    if (standsAt(text, candidate, pattern)) return candidate;
     start = candidate + 1;
   }
   return kNotFound;
 }
 
 }  // namespace
-
-std::size_t countOccurrences(std::string_view text, std::string_view pattern, std::size_t anchor) {
-  std::size_t count = 0;
-  for (std::size_t at = findFrom(text, pattern, anchor, 0); at != kNotFound;
-       at = findFrom(text, pattern, anchor, at + pattern.size())) {
-    ++count;
-  }
-  return count;
-}
 
 ForwardSearch::ForwardSearch(std::string_view text, std::string_view pattern, std::size_t anchor)
     : text_(text), pattern_(pattern), anchor_(anchor) {}
@@ -54,48 +52,76 @@ std::size_t ForwardSearch::from(std::size_t position) {
   return found_;
 }
 
-CloserIndex::CloserIndex(std::string_view text, const Markers& markers)
-    : text_(text), markers_(markers) {}
+void MarkerScan::scan(std::string_view text, const Markers& markers) {
+  starts_.clear();
+  startCursor_ = 0;
+  closerAt_.clear();
+  const char first = markers.start[0];  // markers.closer begins with it too
+  const char* data = text.data();
+  const std::size_t size = text.size();
+  for (std::size_t at = 0; at < size;) {
+    const void* hit = std::memchr(data + at, first, size - at);
+    if (hit == nullptr) break;
+    at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+    if (standsAt(text, at, markers.start)) {
+      starts_.push_back(at);
+    } else if (standsAt(text, at, markers.closer)) {
+      closerAt_.push_back(at);
+    }
+    ++at;
+  }
+  groupClosers(text, markers);
+}
 
-void CloserIndex::build() {
-  built_ = true;
-  const std::size_t prefix = markers_.closer.size();
-  for (std::size_t at = findFrom(text_, markers_.closer, 0, 0); at != kNotFound;
-       at = findFrom(text_, markers_.closer, 0, at + 1)) {
+void MarkerScan::groupClosers(std::string_view text, const Markers& markers) {
+  closerName_.clear();
+  closers_.clear();
+  ranges_.clear();
+  // A map that held names is made anew rather than cleared, so that clearing
+  // costs nothing on the many texts that have no closer.
+  if (!names_.empty()) names_ = {};
+  const std::size_t prefix = markers.closer.size();
+  std::size_t kept = 0;
+  for (const std::size_t at : closerAt_) {
     // A name never holds the closing byte, so a closer's name is what lies
     // between the prefix and the next closing byte.
     const std::size_t nameStart = at + prefix;
-    const std::size_t window = std::min(text_.size() - nameStart, kMaxNameLength + 1);
-    const void* close = std::memchr(text_.data() + nameStart, markers_.close, window);
+    const std::size_t window = std::min(text.size() - nameStart, kMaxNameLength + 1);
+    const void* close = std::memchr(text.data() + nameStart, markers.close, window);
     if (close == nullptr) continue;
     const std::size_t nameEnd =
-        static_cast<std::size_t>(static_cast<const char*>(close) - text_.data());
+        static_cast<std::size_t>(static_cast<const char*>(close) - text.data());
     if (nameEnd == nameStart) continue;
-    closers_.emplace_back(text_.substr(nameStart, nameEnd - nameStart), at);
+    const auto named = names_.emplace(text.substr(nameStart, nameEnd - nameStart), ranges_.size());
+    if (named.second) ranges_.push_back({0, 0});
+    ++ranges_[named.first->second].end;  // a count for now
+    closerAt_[kept++] = at;
+    closerName_.push_back(named.first->second);
   }
-  std::stable_sort(closers_.begin(), closers_.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  closerAt_.resize(kept);
+  // Each name's closers as one run, in the order of the text (a counting sort).
+  std::size_t next = 0;
+  for (Range& range : ranges_) {
+    range.cursor = next;
+    next += range.end;
+    range.end = range.cursor;
+  }
+  closers_.resize(kept);
+  for (std::size_t k = 0; k < kept; ++k) closers_[ranges_[closerName_[k]].end++] = closerAt_[k];
 }
 
-std::size_t CloserIndex::next(std::string_view name, std::size_t position) {
-  if (!built_) build();
+std::size_t MarkerScan::nextStart(std::size_t position) {
+  while (startCursor_ < starts_.size() && starts_[startCursor_] < position) ++startCursor_;
+  return startCursor_ < starts_.size() ? starts_[startCursor_] : kNotFound;
+}
+
+std::size_t MarkerScan::nextCloser(std::string_view name, std::size_t position) {
   if (closers_.empty()) return kNotFound;
-  auto asked = asked_.find(name);
-  if (asked == asked_.end()) {
-    // The first question for a name finds its closers by binary search; later
-    // ones walk on from where the last stopped.
-    const auto byName = [](const auto& closer, std::string_view key) { return closer.first < key; };
-    const auto first = std::lower_bound(closers_.begin(), closers_.end(), name, byName);
-    auto last = first;
-    while (last != closers_.end() && last->first == name) ++last;
-    asked = asked_
-                .emplace(name, Range{static_cast<std::size_t>(first - closers_.begin()),
-                                     static_cast<std::size_t>(last - closers_.begin())})
-                .first;
-  }
-  Range& range = asked->second;
-  while (range.cursor < range.end && closers_[range.cursor].second < position) ++range.cursor;
-  return range.cursor < range.end ? closers_[range.cursor].second : kNotFound;
+  const auto named = names_.find(name);
+  if (named == names_.end()) return kNotFound;
+  Range& range = ranges_[named->second];
+  while (range.cursor < range.end && closers_[range.cursor] < position) ++range.cursor;
+  return range.cursor < range.end ? closers_[range.cursor] : kNotFound;
 }
 
 }  // namespace tagwright::reader

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "reader/markers.h"
@@ -16,9 +15,6 @@
 namespace tagwright::reader {
 
 constexpr std::size_t kNotFound = std::string_view::npos;
-
-// Occurrences of `pattern` in `text` (looked for as ForwardSearch does).
-std::size_t countOccurrences(std::string_view text, std::string_view pattern, std::size_t anchor);
 
 // First occurrence of `pattern` at or after a position, for positions that
 // never decrease from one call to the next. `anchor` is the index in `pattern`
@@ -37,14 +33,22 @@ class ForwardSearch {
   std::size_t found_ = kNotFound;
 };
 
-// Every closer ("{/dede:NAME}") of a text by NAME, built in one pass when
-// first asked. Positions asked for one name must never decrease.
-class CloserIndex {
+// Every start marker ("{dede:") and closer ("{/dede:NAME}") of a text, found
+// in one pass over it (both begin with the same byte). Reused from text to
+// text, it keeps its room.
+class MarkerScan {
  public:
-  CloserIndex(std::string_view text, const Markers& markers);
+  void scan(std::string_view text, const Markers& markers);
 
-  // First closer of `name` starting at or after `position`.
-  std::size_t next(std::string_view name, std::size_t position);
+  // How many start markers the text holds.
+  std::size_t startCount() const { return starts_.size(); }
+
+  // First start marker at or after `position`; positions never decrease.
+  std::size_t nextStart(std::size_t position);
+
+  // First closer of `name` at or after `position`; positions asked for one
+  // name never decrease.
+  std::size_t nextCloser(std::string_view name, std::size_t position);
 
  private:
   // The closers of one name in `closers_`, and the first not yet passed.
@@ -53,13 +57,15 @@ class CloserIndex {
     std::size_t end;
   };
 
-  void build();
+  void groupClosers(std::string_view text, const Markers& markers);
 
-  std::string_view text_;
-  const Markers& markers_;
-  bool built_ = false;
-  std::vector<std::pair<std::string_view, std::size_t>> closers_;  // by name, then position
-  std::unordered_map<std::string_view, Range> asked_;              // names asked so far
+  std::vector<std::size_t> starts_;
+  std::size_t startCursor_ = 0;
+  std::vector<std::size_t> closerAt_;    // closers in the order of the text
+  std::vector<std::size_t> closerName_;  // the index of each one's name in ranges_
+  std::vector<std::size_t> closers_;     // positions grouped by name, in order within a name
+  std::vector<Range> ranges_;            // by name index
+  std::unordered_map<std::string_view, std::size_t> names_;  // name -> index in ranges_
 };
 
 }  // namespace tagwright::reader

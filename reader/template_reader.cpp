@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "reader/attribute_table.h"
 #include "reader/attribute_text.h"
 #include "reader/marker_search.h"
 #include "reader/markers.h"
@@ -10,14 +11,6 @@
 namespace tagwright::reader {
 
 namespace {
-
-// One tag as read at either level, with offsets in the text read.
-struct LevelTag : TagExtent {
-  std::string name;
-  Attributes attributes;
-  std::string_view inner;
-  std::size_t innerStart = 0;
-};
 
 // Moves the offsets of `extent` by `base`.
 void shift(TagExtent& extent, std::size_t base) {
@@ -39,26 +32,39 @@ bool endsName(char c, char close) {
   return c == '/' || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == close;
 }
 
+// One tag as read at either level, with offsets in the text read; its
+// attributes are those of the table reader's last read.
+struct LevelTag : TagExtent {
+  std::string_view name;
+  std::string_view inner;
+  std::size_t innerStart = 0;
+};
+
+// The buffers reading reuses from level to level and tag to tag.
+struct Scratch {
+  MarkerScan dede;
+  MarkerScan fields;
+  AttributeTableReader table;
+  std::vector<FieldTag> blockFields;
+};
+
 // The CMS's loop over a text: find the next start marker, read the name,
 // choose the end, split attribute text from inner text, register the tag when
 // its attribute table names it; go on after the tag's end. Each registered
-// tag is handed to `take` in order, each tag stepped over to `drop`.
+// tag is handed to `take` in order (its attributes in `table`), each tag
+// stepped over to `drop`. `scan` holds the markers of `text`.
 template <typename Take, typename Drop>
-Stop readLevel(std::string_view text, const Markers& markers, Take take, Drop drop) {
+Stop readLevel(std::string_view text, const Markers& markers, MarkerScan& scan,
+               AttributeTableReader& table, ChunkPool<char>& store, Take take, Drop drop) {
   Stop stop;
   const std::size_t size = text.size();
   const std::size_t startLength = markers.start.size();
-  if (tooShortToRead(text, markers)) return stop;
-
-  ForwardSearch starts(text, markers.start, 0);
   ForwardSearch slashEnds(text, markers.slashEnd, 1);
-  CloserIndex closers(text, markers);
-  std::string scratch;
 
   // `i` follows the CMS's loop variable: after a tag it is the tag's end, the
   // loop steps it by one and the next search starts one byte back.
   for (std::size_t i = 0; i < size; ++i) {
-    const std::size_t start = starts.from(i == 0 ? 0 : i - 1);
+    const std::size_t start = scan.nextStart(i == 0 ? 0 : i - 1);
     if (start == kNotFound) break;
 
     const std::size_t nameStart = start + startLength;
@@ -73,8 +79,8 @@ Stop readLevel(std::string_view text, const Markers& markers, Take take, Drop dr
     // and the closer; otherwise the closer does (the next "/}" when there is
     // no closer). With no later start at all, a closer wins over a nearer "/}".
     const std::size_t slashEnd = slashEnds.from(nameStart);
-    const std::size_t nextStart = starts.from(nameStart);
-    const std::size_t closer = closers.next(name, nameStart);
+    const std::size_t nextStart = scan.nextStart(nameStart);
+    const std::size_t closer = scan.nextCloser(name, nameStart);
     std::size_t endPos = kNotFound;
     std::size_t end = kNotFound;
     const bool slashWins =
@@ -108,8 +114,7 @@ Stop readLevel(std::string_view text, const Markers& markers, Take take, Drop dr
       if (text[close - 1] != '\\') break;
       ++close;
     }
-    ParsedAttributes parsed =
-        parseAttributeText(text.substr(nameStart, close - nameStart), scratch);
+    const bool registered = table.read(text.substr(nameStart, close - nameStart), store);
     TagExtent extent;
     extent.start = start;
     extent.end = end;
@@ -117,64 +122,62 @@ Stop readLevel(std::string_view text, const Markers& markers, Take take, Drop dr
     extent.attributeEnd = close;
     extent.contentEnd = endPos;
     extent.slashEnd = slashWins;
-    if (parsed.tagName.empty()) {
+    if (!registered) {
       DroppedTag dropped;
       static_cast<TagExtent&>(dropped) = extent;
-      dropped.preparedLength = scratch.size();
+      dropped.preparedLength = table.preparedLength();
       dropped.reason =
-          scratch.size() > kMaxAttributeText ? DropReason::tooLong : DropReason::noName;
-      drop(std::move(dropped));
+          table.preparedLength() > kMaxAttributeText ? DropReason::tooLong : DropReason::noName;
+      drop(dropped);
       continue;
     }
 
     LevelTag tag;
     static_cast<TagExtent&>(tag) = extent;
-    tag.name = std::move(parsed.tagName);
-    tag.attributes = std::move(parsed.attributes);
+    tag.name = table.tagName();
     if (close < endPos) {
       tag.innerStart = close + 1;
       tag.inner = text.substr(close + 1, endPos - close - 1);
     } else {
       tag.innerStart = end;
     }
-    take(std::move(tag));
+    take(tag);
   }
   return stop;
-}
-
-// Room for the tags of `text`: at most one per start marker, and no more than
-// the shortest registered tag (start, one byte of name, "/}") fits.
-std::size_t expectedTags(std::string_view text, const Markers& markers) {
-  const std::size_t shortest = markers.start.size() + 1 + markers.slashEnd.size();
-  return std::min(countOccurrences(text, markers.start, 0), text.size() / shortest + 1);
 }
 
 // The [field:] tags a block reads: its inner text trimmed as PHP does, read
 // with the field markers. Offsets are moved into the whole template; the
 // fields it steps over go to `dropped`, with `block` the block's index.
-void readFields(std::string_view inner, ReadTag& tag, std::size_t block,
-                std::vector<DroppedTag>& dropped) {
-  if (inner.empty()) return;
-  const std::string_view trimmed = phpTrim(inner);
-  const std::size_t base = tag.innerStart + static_cast<std::size_t>(trimmed.data() - inner.data());
+void readFields(ReadTag& tag, std::size_t block, Scratch& scratch, ReadResult& result) {
+  if (tag.inner.empty()) return;
+  const std::string_view trimmed = phpTrim(tag.inner);
+  const std::size_t base =
+      tag.innerStart + static_cast<std::size_t>(trimmed.data() - tag.inner.data());
   if (tooShortToRead(trimmed, kFieldMarkers)) return;
-  tag.fields.reserve(expectedTags(trimmed, kFieldMarkers));
+  scratch.fields.scan(trimmed, kFieldMarkers);
+  if (scratch.fields.startCount() == 0) return;
+  std::vector<FieldTag>& fields = scratch.blockFields;
+  fields.clear();
+  ReadResult::Storage& storage = result.storage;
   const Stop stop = readLevel(
-      trimmed, kFieldMarkers,
-      [&tag, base](LevelTag&& field) {
+      trimmed, kFieldMarkers, scratch.fields, scratch.table, storage.text,
+      [&](const LevelTag& field) {
         FieldTag out;
         static_cast<TagExtent&>(out) = field;
         shift(out, base);
-        out.name = std::move(field.name);
-        out.attributes = std::move(field.attributes);
+        out.name = field.name;
+        const std::vector<Attribute>& attributes = scratch.table.attributes();
+        out.attributes = storage.attributes.append(attributes.data(), attributes.size());
         out.inner = field.inner;
-        tag.fields.push_back(std::move(out));
+        fields.push_back(out);
       },
-      [&dropped, base, block](DroppedTag&& field) {
+      [&](DroppedTag field) {
         shift(field, base);
         field.block = block;
-        dropped.push_back(std::move(field));
+        result.droppedFields.push_back(field);
       });
+  tag.fields = storage.fields.append(fields.data(), fields.size());
   tag.fieldsStopped = stop.reason;
   if (stop.reason != StopReason::none) tag.fieldsStopOffset = base + stop.offset;
 }
@@ -182,32 +185,34 @@ void readFields(std::string_view inner, ReadTag& tag, std::size_t block,
 }  // namespace
 
 void readTemplate(std::string_view source, ReadResult& result) {
-  // Tags already in `result` are written over (their vectors keep their
-  // room); surplus ones go at the end. No more tags than start markers are
-  // registered, so the reserve holds them all.
-  std::vector<ReadTag>& tags = result.tags;
-  tags.reserve(expectedTags(source, kDedeMarkers));
-  std::size_t used = 0;
+  result.tags.clear();
   result.dropped.clear();
   result.droppedFields.clear();
+  result.storage.attributes.clear();
+  result.storage.fields.clear();
+  result.storage.text.clear();
+  result.stopped = StopReason::none;
+  result.stopOffset = 0;
+  if (tooShortToRead(source, kDedeMarkers)) return;
+
+  Scratch scratch;
+  scratch.dede.scan(source, kDedeMarkers);
+  // No more tags than start markers are registered.
+  result.tags.reserve(scratch.dede.startCount());
+  ReadResult::Storage& storage = result.storage;
   const Stop stop = readLevel(
-      source, kDedeMarkers,
-      [&tags, &used, &result](LevelTag&& read) {
-        if (used == tags.size()) tags.emplace_back();
-        const std::size_t index = used++;
-        ReadTag& tag = tags[index];
+      source, kDedeMarkers, scratch.dede, scratch.table, storage.text,
+      [&](const LevelTag& read) {
+        ReadTag& tag = result.tags.emplace_back();
         static_cast<TagExtent&>(tag) = read;
-        tag.name = std::move(read.name);
-        tag.attributes = std::move(read.attributes);
+        tag.name = read.name;
+        const std::vector<Attribute>& attributes = scratch.table.attributes();
+        tag.attributes = storage.attributes.append(attributes.data(), attributes.size());
         tag.inner = read.inner;
-        tag.fields.clear();
         tag.innerStart = read.innerStart;
-        tag.fieldsStopped = StopReason::none;
-        tag.fieldsStopOffset = 0;
-        readFields(read.inner, tag, index, result.droppedFields);
+        readFields(tag, result.tags.size() - 1, scratch, result);
       },
-      [&result](DroppedTag&& dropped) { result.dropped.push_back(std::move(dropped)); });
-  tags.erase(tags.begin() + static_cast<std::ptrdiff_t>(used), tags.end());
+      [&](const DroppedTag& dropped) { result.dropped.push_back(dropped); });
   result.stopped = stop.reason;
   result.stopOffset = stop.offset;
 }
@@ -229,7 +234,7 @@ bool tooShortToRead(std::string_view text, const Markers& markers) {
   return text.size() <= markers.start.size() + kShortSourceSlack;
 }
 
-const std::string* findAttribute(const Attributes& attributes, std::string_view name) {
+const std::string_view* findAttribute(const Attributes& attributes, std::string_view name) {
   for (const Attribute& attribute : attributes) {
     if (attribute.name == name) return &attribute.value;
   }

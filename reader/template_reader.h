@@ -2,10 +2,12 @@
 // the CMS registers in it, byte for byte, quirks included. The CMS reads bytes,
 // so nothing here depends on the charset of the template.
 //
-// A ReadResult refers to the bytes it was read from: the inner texts of tags
-// and fields are views into them, so those bytes must outlive the result (and
-// must not change while it is used). Names and attribute values are copies,
-// since the CMS stores them changed (lower-cased, blanks collapsed, `\]`).
+// A ReadResult refers to the bytes it was read from: names, attribute values
+// and inner texts are views into them, so those bytes must outlive the result
+// (and must not change while it is used). Where the CMS stores a text changed
+// (lower-cased, blanks collapsed, `\]`), the view is into a copy the result
+// keeps. Attribute tables and [field:] lists are views into storage the
+// result owns, so a result is moved, never copied.
 #pragma once
 
 #include <cstddef>
@@ -13,19 +15,21 @@
 #include <string_view>
 #include <vector>
 
+#include "reader/chunk_pool.h"
+#include "reader/list_view.h"
 #include "reader/markers.h"
 
 namespace tagwright::reader {
 
 // One attribute as the CMS stores it: the name lower-cased, the value as read.
 struct Attribute {
-  std::string name;
-  std::string value;
+  std::string_view name;
+  std::string_view value;
 };
 
 // Attributes in the CMS's table order: the first occurrence of a name fixes
 // its place, the last occurrence its value. The tag's own name is not in it.
-using Attributes = std::vector<Attribute>;
+using Attributes = ListView<Attribute>;
 
 enum class StopReason {
   none,
@@ -51,16 +55,16 @@ struct TagExtent {
 
 // A [field:...] tag read from a block's inner text.
 struct FieldTag : TagExtent {
-  std::string name;
+  std::string_view name;
   Attributes attributes;
   std::string_view inner;  // a view into the template's bytes
 };
 
 struct ReadTag : TagExtent {
-  std::string name;  // lower case; {dede:field.title/} is "field" with name=title
+  std::string_view name;  // lower case; {dede:field.title/} is "field" with name=title
   Attributes attributes;
   std::string_view inner;  // into the template's bytes; empty for a tag closed by /}
-  std::vector<FieldTag> fields;
+  ListView<FieldTag> fields;
   // Where the inner text starts in the template: after the `}` that ends the
   // attribute text, or == end when there is no such `}` (e.g. {dede:x/}).
   std::size_t innerStart = 0;
@@ -90,6 +94,14 @@ struct ReadResult {
   std::size_t stopOffset = 0;             // where the reader gave up (when stopped)
   std::vector<DroppedTag> dropped;        // {dede:} tags stepped over, in order
   std::vector<DroppedTag> droppedFields;  // [field:] tags of blocks stepped over, in order
+
+  // What the tags' views point into besides the template.
+  struct Storage {
+    ChunkPool<Attribute> attributes;
+    ChunkPool<FieldTag> fields;
+    ChunkPool<char> text;  // names and values the CMS stores changed
+  };
+  Storage storage;
 };
 
 // Where the name of a tag ends when it starts at `nameStart` (just after the
@@ -122,6 +134,6 @@ inline void readTemplate(const char* source, ReadResult& result) {
 }
 
 // Value of attribute `name` in `attributes`, nullptr when absent.
-const std::string* findAttribute(const Attributes& attributes, std::string_view name);
+const std::string_view* findAttribute(const Attributes& attributes, std::string_view name);
 
 }  // namespace tagwright::reader

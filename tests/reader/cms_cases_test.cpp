@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "charset/charset.h"
 #include "reader/attribute_text.h"
@@ -84,11 +86,20 @@ TEST(CmsCases, EveryCaseReadsAsTheCmsReadsIt) {
   }
 }
 
+// A table as owned name and value pairs, in its order.
+using Table = std::vector<std::pair<std::string, std::string>>;
+
+Table owned(const Attributes& attributes) {
+  Table table;
+  for (const Attribute& a : attributes) table.emplace_back(a.name, a.value);
+  return table;
+}
+
 // The table the attribute tokens of `tag` make (the last of a name wins),
 // and the bytes each token's ranges cover, checked against the text.
-Attributes tableOfTokens(const std::string& source, const TagExtent& tag, const Markers& markers) {
+Table tableOfTokens(const std::string& source, const TagExtent& tag, const Markers& markers) {
   const std::size_t begin = tag.start + markers.start.size();
-  Attributes table;
+  Table table;
   for (const AttributeToken& token : readAttributeTokens(
            std::string_view(source).substr(begin, tag.attributeEnd - begin), begin)) {
     EXPECT_LE(begin, token.nameStart);
@@ -100,13 +111,13 @@ Attributes tableOfTokens(const std::string& source, const TagExtent& tag, const 
     if (token.terminated && (token.quote == '\'' || token.quote == '"')) {
       EXPECT_EQ(source[token.end - 1], token.quote);
     }
-    Attribute* same = nullptr;
-    for (Attribute& a : table) same = a.name == token.name ? &a : same;
+    std::pair<std::string, std::string>* same = nullptr;
+    for (auto& a : table) same = a.first == token.name ? &a : same;
     if (token.name == "tagname") continue;
     if (same != nullptr) {
-      same->value = token.value;
+      same->second = token.value;
     } else {
-      table.push_back({token.name, token.value});
+      table.emplace_back(token.name, token.value);
     }
   }
   return table;
@@ -114,22 +125,22 @@ Attributes tableOfTokens(const std::string& source, const TagExtent& tag, const 
 
 // The table as sorted "[name=value]" items; `dotted`: the tag's written name
 // holds a dot, whose `name` entry no token gives unless one is written.
-std::string dump(Attributes attributes, const Attributes& tokens, bool dotted) {
-  const auto named = [](const Attributes& table) {
-    for (const Attribute& a : table) {
-      if (a.name == "name") return true;
+std::string dump(Table attributes, const Table& tokens, bool dotted) {
+  const auto named = [](const Table& table) {
+    for (const auto& a : table) {
+      if (a.first == "name") return true;
     }
     return false;
   };
   if (dotted && !named(tokens)) {
     for (std::size_t i = 0; i < attributes.size(); ++i) {
-      if (attributes[i].name == "name") attributes.erase(attributes.begin() + i);
+      if (attributes[i].first == "name") attributes.erase(attributes.begin() + i);
     }
   }
   std::sort(attributes.begin(), attributes.end(),
-            [](const Attribute& x, const Attribute& y) { return x.name < y.name; });
+            [](const auto& x, const auto& y) { return x.first < y.first; });
   std::string out;
-  for (const Attribute& a : attributes) out += "[" + a.name + "=" + a.value + "]";
+  for (const auto& a : attributes) out += "[" + a.first + "=" + a.second + "]";
   return out;
 }
 
@@ -146,8 +157,8 @@ TEST(CmsCases, AttributeTokensGiveTheTableOfEveryTag) {
                                  const Markers& markers) {
       const std::size_t begin = tag.start + markers.start.size();
       const bool dotted = source.substr(begin, tag.nameEnd - begin).find('.') != std::string::npos;
-      const Attributes tokens = tableOfTokens(source, tag, markers);
-      EXPECT_EQ(dump(tokens, tokens, false), dump(table, tokens, dotted))
+      const Table tokens = tableOfTokens(source, tag, markers);
+      EXPECT_EQ(dump(tokens, tokens, false), dump(owned(table), tokens, dotted))
           << source.substr(tag.start, tag.end - tag.start);
     };
     for (const ReadTag& tag : result.tags) {

@@ -111,16 +111,18 @@ std::string describe(const ReadResult& result) {
   std::string out = std::to_string(static_cast<int>(result.stopped)) + "@" +
                     std::to_string(result.stopOffset) + "\n";
   const auto table = [&out](const Attributes& attributes) {
-    for (const Attribute& a : attributes) out += " " + a.name + "=" + a.value;
+    for (const Attribute& a : attributes) {
+      out += " " + std::string(a.name) + "=" + std::string(a.value);
+    }
   };
   for (const ReadTag& tag : result.tags) {
-    out += tag.name + " " + std::to_string(tag.start) + "-" + std::to_string(tag.end) + " " +
-           std::to_string(tag.innerStart) + " [" + std::string(tag.inner) + "] " +
+    out += std::string(tag.name) + " " + std::to_string(tag.start) + "-" + std::to_string(tag.end) +
+           " " + std::to_string(tag.innerStart) + " [" + std::string(tag.inner) + "] " +
            std::to_string(static_cast<int>(tag.fieldsStopped)) + "@" +
            std::to_string(tag.fieldsStopOffset);
     table(tag.attributes);
     for (const FieldTag& field : tag.fields) {
-      out += "\n  " + field.name + " " + std::to_string(field.start) + "-" +
+      out += "\n  " + std::string(field.name) + " " + std::to_string(field.start) + "-" +
              std::to_string(field.end) + " [" + std::string(field.inner) + "]";
       table(field.attributes);
     }

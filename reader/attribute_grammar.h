@@ -1,0 +1,154 @@
+// The CMS's grammar of a tag's attribute text, shared by the reader's table
+// (attribute_table.h) and the checker's tokens (attribute_text.h): the
+// prepared text, and the attributes the grammar reads from it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tagwright::reader {
+
+inline bool isCollapsedBlank(char c) {
+  return c == ' ' || c == '\r' || c == '\n' || c == '\t';
+}
+
+// The bytes PHP's trim() removes.
+inline bool isTrimmed(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\0' || c == '\x0B';
+}
+
+// `text` without the bytes PHP's trim() removes at both ends.
+std::string_view phpTrim(std::string_view text);
+
+// The prepared text of `raw` into `out`, and with `offsets` the offset in
+// `raw` of each of its bytes (a collapsed run of blanks: its first blank; `]`
+// of `\]`: the `]`), one more for its end.
+void prepare(std::string_view raw, std::string& out, std::vector<std::size_t>* offsets);
+
+// True when the prepared text of `raw` is phpTrim(raw), a run of `raw`
+// itself: no tab, CR or LF, no two blanks in a row and no `\]`.
+bool preparedInPlace(std::string_view raw);
+
+// One attribute as the grammar reads it, as offsets in the prepared text.
+struct GrammarRead {
+  std::size_t nameBegin;  // the name runs to nameEnd, untrimmed
+  std::size_t nameEnd;
+  bool hasEquals;  // false: a bare word at the end, stored as written
+  bool blankAfterEquals;
+  char quote;  // '\'', '"', ' ' (unquoted) or 0 (no value)
+  bool terminated;
+  std::size_t valueBegin;  // the value runs to valueEnd, untrimmed
+  std::size_t valueEnd;
+  std::size_t end;  // just after the closing quote or blank
+};
+
+// The attribute grammar over the prepared text `s` (not empty, at most the
+// limit long): calls `take(const GrammarRead&)` for each attribute the table
+// gets, in order, and returns where the tag's name ends. A name or value is
+// always one run of `s`, so runs are kept as offsets.
+template <typename Take>
+std::size_t walkAttributes(std::string_view s, Take take) {
+  const std::size_t space = s.find(' ');
+  if (space == std::string_view::npos) return s.size();
+
+  enum class State { name, beforeValue, value } state = State::name;
+  // The blank that ends the tag's name starts the first attribute's name.
+  GrammarRead r{space, 0, false, false, 0, false, 0, 0, 0};
+  std::size_t i = space;
+  while (i < s.size()) {
+    switch (state) {
+      case State::name: {
+        const std::size_t equals = s.find('=', i);
+        if (equals == std::string_view::npos) {
+          i = s.size();
+          break;
+        }
+        r.nameEnd = equals;
+        r.hasEquals = true;
+        r.blankAfterEquals = false;
+        state = State::beforeValue;
+        i = equals + 1;
+        break;
+      }
+      case State::beforeValue: {
+        const char d = s[i];
+        if (d == ' ') {
+          r.blankAfterEquals = true;
+          ++i;
+          break;
+        }
+        if (d == '"' || d == '\'') {
+          r.quote = d;
+          r.valueBegin = i + 1;
+        } else {
+          r.quote = ' ';
+          r.valueBegin = i;
+        }
+        state = State::value;
+        ++i;
+        break;
+      }
+      case State::value: {
+        // A backslash before the closing quote (or blank) keeps the value open.
+        const std::size_t close = s.find(r.quote, i);
+        if (close == std::string_view::npos) {
+          i = s.size();
+          break;
+        }
+        i = close + 1;
+        if (s[close - 1] == '\\') break;
+        r.terminated = true;
+        r.valueEnd = close;
+        r.end = close + 1;
+        take(r);
+        r = GrammarRead{close + 1, 0, false, false, 0, false, 0, 0, 0};
+        state = State::name;
+        break;
+      }
+    }
+  }
+  // What is still open at the end is kept when it has a name: a bare word
+  // (no '=') as written, leading blank included, with an empty value; a name
+  // with '=' and what value was read.
+  const auto named = [&s](const GrammarRead& open) {
+    return !phpTrim(s.substr(open.nameBegin, open.nameEnd - open.nameBegin)).empty();
+  };
+  switch (state) {
+    case State::name:
+      if (r.nameBegin < s.size()) {
+        r.nameEnd = r.valueBegin = r.valueEnd = r.end = s.size();
+        take(r);
+      }
+      break;
+    case State::beforeValue:
+      r.valueBegin = r.valueEnd = r.end = s.size();
+      if (named(r)) take(r);
+      break;
+    case State::value:
+      r.valueEnd = r.end = s.size();
+      if (named(r)) take(r);
+      break;
+  }
+  return space;
+}
+
+// The name and value the table stores for `r`, as runs of `s` (a name with
+// '=' is stored lower-cased: see hasUpper).
+inline std::string_view readName(std::string_view s, const GrammarRead& r) {
+  const std::string_view name = s.substr(r.nameBegin, r.nameEnd - r.nameBegin);
+  return r.hasEquals ? phpTrim(name) : name;
+}
+
+inline std::string_view readValue(std::string_view s, const GrammarRead& r) {
+  return phpTrim(s.substr(r.valueBegin, r.valueEnd - r.valueBegin));
+}
+
+// True when `text` holds an ASCII capital, which the table stores lower-cased.
+bool hasUpper(std::string_view text);
+
+// `text` with ASCII capitals lower-cased, into `out`.
+void lowerInto(std::string_view text, char* out);
+
+}  // namespace tagwright::reader
