@@ -1,5 +1,9 @@
 #include "reader/attribute_grammar.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tagwright::reader {
 
 std::string_view phpTrim(std::string_view text) {
@@ -51,14 +55,41 @@ void prepare(std::string_view raw, std::string& out, std::vector<std::size_t>* o
   out.resize(kept);
 }
 
-bool preparedInPlace(std::string_view raw) {
-  char previous = '\0';
-  for (const char c : raw) {
-    if (c == '\t' || c == '\r' || c == '\n') return false;
-    if ((c == ' ' && previous == ' ') || (c == ']' && previous == '\\')) return false;
-    previous = c;
+RawSurvey surveyAttributeText(std::string_view raw) {
+  // Once the prepared text is known to differ, capitals are assumed.
+  constexpr RawSurvey kChanged{false, true};
+  const char* data = raw.data();
+  const std::size_t size = raw.size();
+  bool upper = false;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // 16 bytes at a time, each with the byte after it (so while 17 remain).
+  const auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+  __m128i capitals = _mm_setzero_si128();
+  for (; size - i >= 17; i += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
+    const __m128i lineBlanks =
+        _mm_or_si128(_mm_or_si128(is(here, '\t'), is(here, '\r')), is(here, '\n'));
+    const __m128i twoBlanks = _mm_and_si128(is(here, ' '), is(next, ' '));
+    const __m128i escaped = _mm_and_si128(is(here, '\\'), is(next, ']'));
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(lineBlanks, twoBlanks), escaped)) != 0) {
+      return kChanged;
+    }
+    // Signed bytes: those of 0x80 and above are negative, never capitals.
+    capitals = _mm_or_si128(capitals, _mm_and_si128(_mm_cmpgt_epi8(here, _mm_set1_epi8('A' - 1)),
+                                                    _mm_cmplt_epi8(here, _mm_set1_epi8('Z' + 1))));
   }
-  return true;
+  upper = _mm_movemask_epi8(capitals) != 0;
+#endif
+  for (; i < size; ++i) {
+    const char c = data[i];
+    if (c == '\t' || c == '\r' || c == '\n') return kChanged;
+    if (c == ' ' && i + 1 < size && data[i + 1] == ' ') return kChanged;
+    if (c == '\\' && i + 1 < size && data[i + 1] == ']') return kChanged;
+    upper = upper || (c >= 'A' && c <= 'Z');
+  }
+  return {true, upper};
 }
 
 bool hasUpper(std::string_view text) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "reader/byte_search.h"
+
 namespace tagwright::reader {
 
 inline bool isCollapsedBlank(char c) {
@@ -27,9 +29,15 @@ std::string_view phpTrim(std::string_view text);
 // of `\]`: the `]`), one more for its end.
 void prepare(std::string_view raw, std::string& out, std::vector<std::size_t>* offsets);
 
-// True when the prepared text of `raw` is phpTrim(raw), a run of `raw`
-// itself: no tab, CR or LF, no two blanks in a row and no `\]`.
-bool preparedInPlace(std::string_view raw);
+// What one look at a raw attribute text tells.
+struct RawSurvey {
+  // The prepared text of `raw` is phpTrim(raw), a run of `raw` itself: no
+  // tab, CR or LF, no two blanks in a row and no `\]`.
+  bool inPlace;
+  // `raw` may hold an ASCII capital (always true when not inPlace).
+  bool upper;
+};
+RawSurvey surveyAttributeText(std::string_view raw);
 
 // One attribute as the grammar reads it, as offsets in the prepared text.
 struct GrammarRead {
@@ -50,7 +58,12 @@ struct GrammarRead {
 // always one run of `s`, so runs are kept as offsets.
 template <typename Take>
 std::size_t walkAttributes(std::string_view s, Take take) {
-  const std::size_t space = s.find(' ');
+  // Where `c` comes next in `s` from `i`, or npos.
+  const auto find = [&s](char c, std::size_t i) {
+    const std::size_t at = findByte(s.data(), i, s.size(), c);
+    return at == s.size() ? std::string_view::npos : at;
+  };
+  const std::size_t space = find(' ', 0);
   if (space == std::string_view::npos) return s.size();
 
   enum class State { name, beforeValue, value } state = State::name;
@@ -60,7 +73,7 @@ std::size_t walkAttributes(std::string_view s, Take take) {
   while (i < s.size()) {
     switch (state) {
       case State::name: {
-        const std::size_t equals = s.find('=', i);
+        const std::size_t equals = find('=', i);
         if (equals == std::string_view::npos) {
           i = s.size();
           break;
@@ -92,7 +105,7 @@ std::size_t walkAttributes(std::string_view s, Take take) {
       }
       case State::value: {
         // A backslash before the closing quote (or blank) keeps the value open.
-        const std::size_t close = s.find(r.quote, i);
+        const std::size_t close = find(r.quote, i);
         if (close == std::string_view::npos) {
           i = s.size();
           break;

@@ -2,6 +2,7 @@
 
 #include "reader/attribute_grammar.h"
 #include "reader/attribute_text.h"
+#include "reader/byte_search.h"
 
 namespace tagwright::reader {
 
@@ -10,7 +11,9 @@ bool AttributeTableReader::read(std::string_view raw, ChunkPool<char>& store) {
   tagName_ = {};
   items_.clear();
   index_.clear();
-  inTemplate_ = preparedInPlace(raw);
+  const RawSurvey survey = surveyAttributeText(raw);
+  inTemplate_ = survey.inPlace;
+  upper_ = survey.upper;
   if (inTemplate_) {
     prepared_ = phpTrim(raw);
   } else {
@@ -22,13 +25,13 @@ bool AttributeTableReader::read(std::string_view raw, ChunkPool<char>& store) {
   const std::string_view s = prepared_;
   // "name.rest": the table's tagname (lower case) and, from what follows the
   // first dot up to a second one, its name.
-  const std::string_view word = s.substr(0, s.find(' '));
-  const std::size_t dot = word.find('.');
+  const std::string_view word = s.substr(0, findByte(s.data(), 0, s.size(), ' '));
+  const std::size_t dot = findByte(word.data(), 0, word.size(), '.');
   const std::string_view tagName = word.substr(0, dot);
-  tagName_ = hasUpper(tagName) ? copy(tagName, true) : keep(tagName);
-  if (dot != std::string_view::npos) {
+  tagName_ = upper_ && hasUpper(tagName) ? copy(tagName, true) : keep(tagName);
+  if (dot != word.size()) {
     const std::string_view rest = word.substr(dot + 1);
-    const std::string_view name = rest.substr(0, rest.find('.'));
+    const std::string_view name = rest.substr(0, findByte(rest.data(), 0, rest.size(), '.'));
     if (!name.empty()) items_.push_back({"name", keep(name)});
   }
   walkAttributes(
@@ -52,7 +55,7 @@ std::string_view AttributeTableReader::keep(std::string_view piece) {
 }
 
 void AttributeTableReader::set(std::string_view name, bool lower, std::string_view value) {
-  const bool lowered = lower && hasUpper(name);
+  const bool lowered = lower && upper_ && hasUpper(name);
   if (lowered) {
     lowered_.resize(name.size());
     lowerInto(name, lowered_.data());

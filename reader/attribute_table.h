@@ -43,6 +43,7 @@ class AttributeTableReader {
   static constexpr std::size_t kLinearLimit = 16;
   ChunkPool<char>* store_ = nullptr;
   bool inTemplate_ = true;  // prepared_ is a run of the template
+  bool upper_ = true;       // prepared_ may hold a capital
   std::string_view prepared_;
   std::string copy_;     // the prepared text when the CMS changes it
   std::string lowered_;  // a name being lower-cased

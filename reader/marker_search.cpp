@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "reader/byte_search.h"
+
 namespace tagwright::reader {
 
 namespace {
@@ -28,10 +30,9 @@ std::size_t findFrom(std::string_view text, std::string_view pattern, std::size_
   const char* data = text.data();
   std::size_t start = from;
   while (start <= last) {
-    const void* hit = std::memchr(data + start + anchor, key, last - start + 1);
-    if (hit == nullptr) return kNotFound;
-    const std::size_t candidate =
-        static_cast<std::size_t>(static_cast<const char*>(hit) - data) - anchor;
+    const std::size_t hit = findByte(data, start + anchor, last + anchor + 1, key);
+    if (hit == last + anchor + 1) return kNotFound;
+    const std::size_t candidate = hit - anchor;
     if (standsAt(text, candidate, pattern)) return candidate;
     start = candidate + 1;
   }
@@ -60,9 +61,8 @@ void MarkerScan::scan(std::string_view text, const Markers& markers) {
   const char* data = text.data();
   const std::size_t size = text.size();
   for (std::size_t at = 0; at < size;) {
-    const void* hit = std::memchr(data + at, first, size - at);
-    if (hit == nullptr) break;
-    at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+    at = findByte(data, at, size, first);
+    if (at == size) break;
     if (standsAt(text, at, markers.start)) {
       starts_.push_back(at);
     } else if (standsAt(text, at, markers.closer)) {

@@ -5,6 +5,7 @@
 
 #include "reader/attribute_table.h"
 #include "reader/attribute_text.h"
+#include "reader/byte_search.h"
 #include "reader/marker_search.h"
 #include "reader/markers.h"
 
@@ -103,16 +104,9 @@ Stop readLevel(std::string_view text, const Markers& markers, MarkerScan& scan,
 
     // The attribute text runs to the first closing byte not preceded by a
     // backslash; what follows up to the end is the inner text.
-    std::size_t close = nameStart;
-    for (;;) {
-      const void* hit = std::memchr(text.data() + close, markers.close, endPos - close);
-      if (hit == nullptr) {
-        close = endPos;
-        break;
-      }
-      close = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
-      if (text[close - 1] != '\\') break;
-      ++close;
+    std::size_t close = findByte(text.data(), nameStart, endPos, markers.close);
+    while (close < endPos && text[close - 1] == '\\') {
+      close = findByte(text.data(), close + 1, endPos, markers.close);
     }
     const bool registered = table.read(text.substr(nameStart, close - nameStart), store);
     TagExtent extent;
