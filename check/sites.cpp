@@ -4,30 +4,51 @@
 
 #include "check/tag_table.h"
 #include "check/tag_text.h"
+#include "reader/byte_search.h"
 
 namespace tagwright::check {
 namespace {
 
-// Occurrences of the three markers in `text`, in order.
-std::vector<Site> markersIn(std::string_view text) {
-  std::vector<Site> sites;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '{' && c != '[') continue;
+// Calls found(offset, marker) for each occurrence of the three markers in
+// `text`, in order.
+template <typename Found>
+void forEachMarker(std::string_view text, Found found) {
+  const char* data = text.data();
+  const std::size_t size = text.size();
+  std::size_t brace = reader::findByte(data, 0, size, '{');
+  std::size_t bracket = reader::findByte(data, 0, size, '[');
+  while (brace < size || bracket < size) {
+    const std::size_t i = std::min(brace, bracket);
     const std::string_view rest = text.substr(i);
-    Site s;
-    s.offset = i;
-    if (rest.substr(0, kFieldMarkers.start.size()) == kFieldMarkers.start) {
-      s.marker = Marker::field;
-    } else if (rest.substr(0, kDedeMarkers.start.size()) == kDedeMarkers.start) {
-      s.marker = Marker::open;
-    } else if (rest.substr(0, kDedeMarkers.closer.size()) == kDedeMarkers.closer) {
-      s.marker = Marker::closer;
+    if (i == brace) {
+      if (rest.substr(0, kDedeMarkers.start.size()) == kDedeMarkers.start) {
+        found(i, Marker::open);
+      } else if (rest.substr(0, kDedeMarkers.closer.size()) == kDedeMarkers.closer) {
+        found(i, Marker::closer);
+      }
+      brace = reader::findByte(data, i + 1, size, '{');
     } else {
-      continue;
+      if (rest.substr(0, kFieldMarkers.start.size()) == kFieldMarkers.start) {
+        found(i, Marker::field);
+      }
+      bracket = reader::findByte(data, i + 1, size, '[');
     }
-    sites.push_back(s);
   }
+}
+
+// Occurrences of the three markers in `text`, in order: counted first, so
+// that the sites take their room once.
+std::vector<Site> markersIn(std::string_view text) {
+  std::size_t count = 0;
+  forEachMarker(text, [&count](std::size_t, Marker) { ++count; });
+  std::vector<Site> sites;
+  sites.reserve(count);
+  forEachMarker(text, [&sites](std::size_t offset, Marker marker) {
+    Site s;
+    s.offset = offset;
+    s.marker = marker;
+    sites.push_back(s);
+  });
   return sites;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -11,9 +12,9 @@
 
 namespace tagwright::check {
 
-enum class Marker { open, closer, field };
+enum class Marker : std::uint8_t { open, closer, field };
 
-enum class Place {
+enum class Place : std::uint8_t {
   tagStart,      // a registered tag (or field) starts here
   ownCloser,     // the closer of a registered tag
   inAttributes,  // inside a registered tag's attribute text
@@ -29,7 +30,7 @@ enum class Place {
   inField,       // [field:] inside another [field:] tag's extent
 };
 
-enum class UnreadWhy {
+enum class UnreadWhy : std::uint8_t {
   unknown,
   tooLong,     // prepared attribute text over the limit
   emptyName,   // empty name: the reading stops here (or a name starting with '.')
@@ -39,12 +40,12 @@ enum class UnreadWhy {
 
 struct Site {
   std::size_t offset = 0;
+  std::size_t tag = 0;              // index in read.tags for places inside a tag
+  std::size_t collapsedLength = 0;  // for unread tags: their prepared attribute text
   Marker marker = Marker::open;
   Place place = Place::outside;
-  std::size_t tag = 0;  // index in read.tags for places inside a tag
   UnreadWhy why = UnreadWhy::unknown;
-  std::size_t collapsedLength = 0;  // for unread tags: their prepared attribute text
-  bool stopsHere = false;           // the (field) reading gave up at this site
+  bool stopsHere = false;  // the (field) reading gave up at this site
 };
 
 // Sites of `text` (a template read as `read`). Block tags' [field:] sites are

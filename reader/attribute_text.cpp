@@ -1,5 +1,7 @@
 #include "reader/attribute_text.h"
 
+#include <algorithm>
+
 #include "reader/attribute_grammar.h"
 #include "reader/attribute_table.h"
 
@@ -56,6 +58,8 @@ std::vector<AttributeToken> readAttributeTokens(std::string_view raw, std::size_
   std::vector<std::size_t> offsets;
   prepare(raw, s, &offsets);
   if (s.empty() || s.size() > kMaxAttributeText) return tokens;
+  // Each token but a last open one ends at or after an '=': room for all at once.
+  tokens.reserve(static_cast<std::size_t>(std::count(s.begin(), s.end(), '=')) + 1);
   const auto at = [&](std::size_t k) { return base + offsets[k]; };
   walkAttributes(s, [&](const GrammarRead& r) {
     AttributeToken t;
