@@ -1,5 +1,7 @@
 #include "reader/attribute_grammar.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -55,34 +57,51 @@ void prepare(std::string_view raw, std::string& out, std::vector<std::size_t>* o
   out.resize(kept);
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// The survey of 16 bytes `here`, each with the byte after it in `next`:
+// true when one of them makes the prepared text differ; capitals are added
+// to `capitals`.
+bool changesPrepared(__m128i here, __m128i next, __m128i& capitals) {
+  const auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+  const __m128i lineBlanks =
+      _mm_or_si128(_mm_or_si128(is(here, '\t'), is(here, '\r')), is(here, '\n'));
+  const __m128i twoBlanks = _mm_and_si128(is(here, ' '), is(next, ' '));
+  const __m128i escaped = _mm_and_si128(is(here, '\\'), is(next, ']'));
+  // Signed bytes: those of 0x80 and above are negative, never capitals.
+  capitals = _mm_or_si128(capitals, _mm_and_si128(_mm_cmpgt_epi8(here, _mm_set1_epi8('A' - 1)),
+                                                  _mm_cmplt_epi8(here, _mm_set1_epi8('Z' + 1))));
+  return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(lineBlanks, twoBlanks), escaped)) != 0;
+}
+
+}  // namespace
+#endif
+
 RawSurvey surveyAttributeText(std::string_view raw) {
   // Once the prepared text is known to differ, capitals are assumed.
   constexpr RawSurvey kChanged{false, true};
   const char* data = raw.data();
   const std::size_t size = raw.size();
-  bool upper = false;
-  std::size_t i = 0;
 #if defined(__SSE2__)
-  // 16 bytes at a time, each with the byte after it (so while 17 remain).
-  const auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
   __m128i capitals = _mm_setzero_si128();
+  std::size_t i = 0;
+  // 16 bytes at a time, each with the byte after it (so while 17 remain).
   for (; size - i >= 17; i += 16) {
     const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
-    const __m128i lineBlanks =
-        _mm_or_si128(_mm_or_si128(is(here, '\t'), is(here, '\r')), is(here, '\n'));
-    const __m128i twoBlanks = _mm_and_si128(is(here, ' '), is(next, ' '));
-    const __m128i escaped = _mm_and_si128(is(here, '\\'), is(next, ']'));
-    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(lineBlanks, twoBlanks), escaped)) != 0) {
-      return kChanged;
-    }
-    // Signed bytes: those of 0x80 and above are negative, never capitals.
-    capitals = _mm_or_si128(capitals, _mm_and_si128(_mm_cmpgt_epi8(here, _mm_set1_epi8('A' - 1)),
-                                                    _mm_cmplt_epi8(here, _mm_set1_epi8('Z' + 1))));
+    if (changesPrepared(here, next, capitals)) return kChanged;
   }
-  upper = _mm_movemask_epi8(capitals) != 0;
-#endif
-  for (; i < size; ++i) {
+  // The last 1 to 16 bytes from a copy padded with NULs, which match nothing.
+  char tail[32] = {};
+  std::memcpy(tail, data + i, size - i);
+  const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tail));
+  const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tail + 1));
+  if (changesPrepared(here, next, capitals)) return kChanged;
+  return {true, _mm_movemask_epi8(capitals) != 0};
+#else
+  bool upper = false;
+  for (std::size_t i = 0; i < size; ++i) {
     const char c = data[i];
     if (c == '\t' || c == '\r' || c == '\n') return kChanged;
     if (c == ' ' && i + 1 < size && data[i + 1] == ' ') return kChanged;
@@ -90,6 +109,7 @@ RawSurvey surveyAttributeText(std::string_view raw) {
     upper = upper || (c >= 'A' && c <= 'Z');
   }
   return {true, upper};
+#endif
 }
 
 bool hasUpper(std::string_view text) {

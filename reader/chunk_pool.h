@@ -44,6 +44,9 @@ class ChunkPool {
     return chunks_[current_].items.get();
   }
 
+  // Returns the last `count` items of the latest allocate() to the pool.
+  void giveBack(std::size_t count) { used_ -= std::min(count, used_); }
+
   // Forgets every run; the chunks are kept for later runs.
   void clear() {
     current_ = 0;

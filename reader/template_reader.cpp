@@ -46,7 +46,6 @@ struct Scratch {
   MarkerScan dede;
   MarkerScan fields;
   AttributeTableReader table;
-  std::vector<FieldTag> blockFields;
 };
 
 // The CMS's loop over a text: find the next start marker, read the name,
@@ -151,27 +150,30 @@ void readFields(ReadTag& tag, std::size_t block, Scratch& scratch, ReadResult& r
   if (tooShortToRead(trimmed, kFieldMarkers)) return;
   scratch.fields.scan(trimmed, kFieldMarkers);
   if (scratch.fields.startCount() == 0) return;
-  std::vector<FieldTag>& fields = scratch.blockFields;
-  fields.clear();
+  // The fields are written straight into the pool, with room for one per
+  // start marker (each registered field has its own) and the rest given back.
   ReadResult::Storage& storage = result.storage;
+  const std::size_t room = scratch.fields.startCount();
+  FieldTag* fields = storage.fields.allocate(room);
+  std::size_t count = 0;
   const Stop stop = readLevel(
       trimmed, kFieldMarkers, scratch.fields, scratch.table, storage.text,
       [&](const LevelTag& field) {
-        FieldTag out;
+        FieldTag& out = fields[count++];
         static_cast<TagExtent&>(out) = field;
         shift(out, base);
         out.name = field.name;
         const std::vector<Attribute>& attributes = scratch.table.attributes();
         out.attributes = storage.attributes.append(attributes.data(), attributes.size());
         out.inner = field.inner;
-        fields.push_back(out);
       },
       [&](DroppedTag field) {
         shift(field, base);
         field.block = block;
         result.droppedFields.push_back(field);
       });
-  tag.fields = storage.fields.append(fields.data(), fields.size());
+  storage.fields.giveBack(room - count);
+  if (count > 0) tag.fields = ListView<FieldTag>(fields, count);
   tag.fieldsStopped = stop.reason;
   if (stop.reason != StopReason::none) tag.fieldsStopOffset = base + stop.offset;
 }
