@@ -1,7 +1,5 @@
 #include "reader/attribute_grammar.h"
 
-#include <cstring>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -83,25 +81,27 @@ RawSurvey surveyAttributeText(std::string_view raw) {
   constexpr RawSurvey kChanged{false, true};
   const char* data = raw.data();
   const std::size_t size = raw.size();
-#if defined(__SSE2__)
-  __m128i capitals = _mm_setzero_si128();
+  // Bytes from `i` on are looked at one by one.
   std::size_t i = 0;
-  // 16 bytes at a time, each with the byte after it (so while 17 remain).
-  for (; size - i >= 17; i += 16) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
-    if (changesPrepared(here, next, capitals)) return kChanged;
-  }
-  // The last 1 to 16 bytes from a copy padded with NULs, which match nothing.
-  char tail[32] = {};
-  std::memcpy(tail, data + i, size - i);
-  const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tail));
-  const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tail + 1));
-  if (changesPrepared(here, next, capitals)) return kChanged;
-  return {true, _mm_movemask_epi8(capitals) != 0};
-#else
   bool upper = false;
-  for (std::size_t i = 0; i < size; ++i) {
+#if defined(__SSE2__)
+  if (size >= 17) {
+    // 16 bytes at a time, each with the byte after it; the last block is
+    // the one that ends one byte before the end (it may overlap the one
+    // before, which is harmless), and the last byte is looked at alone.
+    __m128i capitals = _mm_setzero_si128();
+    for (std::size_t at = 0;; at += 16) {
+      if (at > size - 17) at = size - 17;
+      const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 1));
+      if (changesPrepared(here, next, capitals)) return kChanged;
+      if (at == size - 17) break;
+    }
+    upper = _mm_movemask_epi8(capitals) != 0;
+    i = size - 1;
+  }
+#endif
+  for (; i < size; ++i) {
     const char c = data[i];
     if (c == '\t' || c == '\r' || c == '\n') return kChanged;
     if (c == ' ' && i + 1 < size && data[i + 1] == ' ') return kChanged;
@@ -109,7 +109,6 @@ RawSurvey surveyAttributeText(std::string_view raw) {
     upper = upper || (c >= 'A' && c <= 'Z');
   }
   return {true, upper};
-#endif
 }
 
 bool hasUpper(std::string_view text) {
