@@ -199,7 +199,7 @@ void checkUnreadAttribute(const Context& c) {
       bool unread = attribute == nullptr && spec->attributesComplete;
       // The site's own library may read what the stock one does not.
       const SiteLibrary* own = patchedLibrary(c, libraryName(*spec));
-      if (own != nullptr && own->attributes.count(t.name) != 0) continue;
+      if (own != nullptr && own->attributes.count(std::string(t.name)) != 0) continue;
       // An attribute some releases read only.
       const unsigned readIn =
           attribute != nullptr ? attributeVersions(libraryName(*spec), t.name) : kAllVersions;

@@ -18,7 +18,7 @@ using reader::kFieldMarkers;
 using reader::Markers;
 using reader::TagExtent;
 
-using Tokens = std::vector<AttributeToken>;
+using Tokens = reader::AttributeTokens;
 
 // Where the attribute text of `tag` starts: just after its start marker.
 inline std::size_t attributeBegin(const TagExtent& tag, const Markers& markers) {

@@ -42,29 +42,24 @@ std::size_t preparedLength(std::string_view raw) {
   return prepared.size();
 }
 
-namespace {
-
-std::string storedName(std::string_view s, const GrammarRead& r) {
-  std::string name(readName(s, r));
-  if (r.hasEquals) lowerInto(name, name.data());
-  return name;
-}
-
-}  // namespace
-
-std::vector<AttributeToken> readAttributeTokens(std::string_view raw, std::size_t base) {
-  std::vector<AttributeToken> tokens;
+AttributeTokens readAttributeTokens(std::string_view raw, std::size_t base) {
+  AttributeTokens tokens;
+  std::vector<AttributeToken>& items = tokens.items_;
   std::string s;
   std::vector<std::size_t> offsets;
   prepare(raw, s, &offsets);
   if (s.empty() || s.size() > kMaxAttributeText) return tokens;
   // Each token but a last open one ends at or after an '=': room for all at once.
-  tokens.reserve(static_cast<std::size_t>(std::count(s.begin(), s.end(), '=')) + 1);
+  items.reserve(static_cast<std::size_t>(std::count(s.begin(), s.end(), '=')) + 1);
   const auto at = [&](std::size_t k) { return base + offsets[k]; };
+  // Names stored lower-cased (those with '=' and a capital) take room of
+  // their own; the rest are runs of `s`, to be moved to where they stay.
+  const auto lowered = [](const AttributeToken& t) { return t.hasEquals && hasUpper(t.name); };
+  std::size_t loweredBytes = 0;
   walkAttributes(s, [&](const GrammarRead& r) {
     AttributeToken t;
-    t.name = storedName(s, r);
-    t.value = std::string(readValue(s, r));
+    t.name = readName(s, r);
+    t.value = readValue(s, r);
     // The name's range without the blanks around it.
     std::size_t nameBegin = r.nameBegin;
     std::size_t nameEnd = r.nameEnd;
@@ -81,8 +76,35 @@ std::vector<AttributeToken> readAttributeTokens(std::string_view raw, std::size_
     t.hasEquals = r.hasEquals;
     t.blankAfterEquals = r.blankAfterEquals;
     t.terminated = r.terminated;
-    tokens.push_back(std::move(t));
+    if (lowered(t)) loweredBytes += t.name.size();
+    items.push_back(t);
   });
+
+  // Where the prepared text is a run of `raw`, a run of `s` is the same run
+  // of the template; else the tokens keep a copy of `s`.
+  const bool inPlace = surveyAttributeText(raw).inPlace;
+  const std::size_t lead = inPlace ? static_cast<std::size_t>(phpTrim(raw).data() - raw.data()) : 0;
+  const std::size_t copied = inPlace ? 0 : s.size();
+  if (copied + loweredBytes > 0) {
+    tokens.text_.reset(new char[copied + loweredBytes]);
+    s.copy(tokens.text_.get(), copied);
+  }
+  const auto kept = [&](std::string_view run) {
+    const std::size_t offset = static_cast<std::size_t>(run.data() - s.data());
+    return inPlace ? raw.substr(lead + offset, run.size())
+                   : std::string_view(tokens.text_.get() + offset, run.size());
+  };
+  char* free = tokens.text_ ? tokens.text_.get() + copied : nullptr;
+  for (AttributeToken& t : items) {
+    if (lowered(t)) {
+      lowerInto(t.name, free);
+      t.name = std::string_view(free, t.name.size());
+      free += t.name.size();
+    } else {
+      t.name = kept(t.name);
+    }
+    t.value = kept(t.value);
+  }
   return tokens;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,9 +41,11 @@ ParsedAttributes parseAttributeText(std::string_view raw, std::string& scratch);
 std::size_t preparedLength(std::string_view raw);
 
 // One attribute as the grammar reads it, with where it stands in the template.
+// Its name and value are views into the template, or into the AttributeTokens
+// that hold it where the grammar changes them.
 struct AttributeToken {
-  std::string name;           // as the table stores it (lower case, or a bare word as written)
-  std::string value;          // as stored
+  std::string_view name;      // as the table stores it (lower case, or a bare word as written)
+  std::string_view value;     // as stored
   std::size_t nameStart = 0;  // the name's bytes, blanks around it left out
   std::size_t nameEnd = 0;
   std::size_t valueStart = 0;  // the value's bytes (inside the quotes), trailing blanks left out
@@ -54,11 +57,31 @@ struct AttributeToken {
   bool terminated = false;  // a value met its closing quote or blank
 };
 
-// The attributes of the attribute text `raw` (which starts at offset `base` of
-// the template), in the order the grammar reads them, each one the table gets
-// (later ones of a name included); none when the tag is not registered for
-// its length. The tag's own name is not among them.
-std::vector<AttributeToken> readAttributeTokens(std::string_view raw, std::size_t base);
+// The tokens of one attribute text, with the names and values the grammar
+// changes (blanks collapsed, `\]`, lower case). Moved, never copied: the
+// tokens' views stay valid when it moves.
+class AttributeTokens {
+ public:
+  using const_iterator = std::vector<AttributeToken>::const_iterator;
+  const_iterator begin() const { return items_.begin(); }
+  const_iterator end() const { return items_.end(); }
+  std::size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
+  const AttributeToken& operator[](std::size_t i) const { return items_[i]; }
+  const AttributeToken& front() const { return items_.front(); }
+  const AttributeToken& back() const { return items_.back(); }
+
+ private:
+  friend AttributeTokens readAttributeTokens(std::string_view raw, std::size_t base);
+  std::vector<AttributeToken> items_;
+  std::unique_ptr<char[]> text_;  // the changed names and values
+};
+
+// The attributes of the attribute text `raw` (a view into the template, which
+// starts at offset `base` of it), in the order the grammar reads them, each
+// one the table gets (later ones of a name included); none when the tag is
+// not registered for its length. The tag's own name is not among them.
+AttributeTokens readAttributeTokens(std::string_view raw, std::size_t base);
 
 // `text` without the bytes PHP's trim() removes at both ends.
 std::string_view phpTrim(std::string_view text);

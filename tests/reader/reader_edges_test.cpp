@@ -216,7 +216,7 @@ TEST(Reader, AttributeTokensAreTheTableWithPlaces) {
     for (const Attribute& a : tag.attributes) table.emplace_back(a.name, a.value);
     EXPECT_EQ(table, c.table) << c.text;
     const std::size_t begin = tag.start + kDedeMarkers.start.size();
-    const std::vector<AttributeToken> tokens = readAttributeTokens(
+    const AttributeTokens tokens = readAttributeTokens(
         std::string_view(c.text).substr(begin, tag.attributeEnd - begin), begin);
     std::vector<std::pair<std::string, std::string>> read;
     for (const AttributeToken& t : tokens) {
