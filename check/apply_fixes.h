@@ -24,4 +24,10 @@ std::vector<Edit> fixEdits(std::string_view text, const std::vector<Finding>& fi
 // `text` with `edits` (sorted, not overlapping) made.
 std::string applyEdits(std::string_view text, const std::vector<Edit>& edits);
 
+// `later` (edits of applyEdits(text, earlier)) as edits of `text` that give
+// the same text in one step; both sorted, not overlapping. Edits of the two
+// that touch become one, so the result is sorted and not overlapping too.
+std::vector<Edit> composeEdits(std::string_view text, const std::vector<Edit>& earlier,
+                               const std::vector<Edit>& later);
+
 }  // namespace tagwright::check

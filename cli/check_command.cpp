@@ -247,32 +247,42 @@ bool writeFile(const std::string& path, const std::string& bytes) {
   return static_cast<bool>(file);
 }
 
-// --fix and --diff: the safe fixes of `findings` made to `bytes` when the
-// fixed text gives no more findings than the text did; then `bytes` and
-// `findings` are the fixed text's. The diff goes to `out` (with --diff), the
-// fixed text to the file (with --fix). False with `error` when the file
-// cannot be written.
+// --fix and --diff: the safe fixes of `findings` made to `bytes`, pass after
+// pass as linters do (a fix can bring a fault to light whose fix is safe in
+// turn), as long as each pass gives no more findings than the text had; then
+// `bytes` and `findings` are the fixed text's. The diff goes to `out` (with
+// --diff), the fixed text to the file (with --fix). False with `error` when
+// the file cannot be written.
 bool fixOne(const TemplateFile& file, std::string& bytes, std::vector<check::Finding>& findings,
             const TemplateSetting& setting, const CheckArguments& arguments, std::string& out,
             std::string& notes, std::string& error) {
-  const std::vector<check::Edit> edits = check::fixEdits(bytes, findings);
-  if (edits.empty()) return true;
-  std::string fixed = check::applyEdits(bytes, edits);
-  std::vector<check::Finding> again = checked(fixed, setting);
-  if (again.size() > findings.size()) {
-    notes += "tagwright-cli: " + file.path +
-             ": fixes left out: the fixed text would give more findings\n";
-    return true;
+  // Fixes that undo each other stop here.
+  constexpr int kMaxPasses = 10;
+  std::string fixed = bytes;
+  std::vector<check::Edit> made;  // every pass's edits, as edits of `bytes`
+  for (int pass = 0; pass < kMaxPasses; ++pass) {
+    const std::vector<check::Edit> edits = check::fixEdits(fixed, findings);
+    if (edits.empty()) break;
+    std::string next = check::applyEdits(fixed, edits);
+    std::vector<check::Finding> again = checked(next, setting);
+    if (again.size() > findings.size()) {
+      notes += "tagwright-cli: " + file.path +
+               ": fixes left out: the fixed text would give more findings\n";
+      break;
+    }
+    made = made.empty() ? edits : check::composeEdits(bytes, made, edits);
+    fixed = std::move(next);
+    findings = std::move(again);
   }
+  if (made.empty()) return true;
   if (arguments.diff) {
-    out += unifiedDiff(file.path, bytes, edits, setting.options.charset);
+    out += unifiedDiff(file.path, bytes, made, setting.options.charset);
   }
   if (arguments.fix && !writeFile(file.path, fixed)) {
     error = file.path + ": cannot write the fixed text";
     return false;
   }
   bytes = std::move(fixed);
-  findings = std::move(again);
   return true;
 }
 

@@ -306,5 +306,37 @@ TEST_F(CheckCommand, FixAndDiffKeepCharsetBomAndLineEnds) {
             "file\n+{dede:field.title/}\n\\ No newline at end of file\n");
 }
 
+// A mis-cased closer lets its block run on over the next tag, whose fault
+// comes to light only once the closer is mended: --fix mends both, pass after
+// pass, and --diff shows both as one change of the file.
+TEST_F(CheckCommand, FixesMadeInPassesUntilNoSafeFixIsLeft) {
+  const std::string before =
+      "{dede:arclist}[field:title/]{/dede:Arclist}\n{dede:global.$cfg_webname/}\n";
+  const std::string after =
+      "{dede:arclist}[field:title/]{/dede:arclist}\n{dede:global.cfg_webname/}\n";
+  const std::string path = write("passes.htm", before);
+
+  const CliRun first = runCliWith({"check", "--lang=en", path});
+  EXPECT_EQ(first.status, kExitFindings);
+  EXPECT_NE(first.out.find("[closer-mismatch]\n1 finding in 1 file\n"), std::string::npos)
+      << first.out;
+
+  const CliRun diff = runCliWith({"check", "--diff", path});
+  EXPECT_EQ(diff.status, kExitDone) << diff.err;
+  EXPECT_EQ(diff.out, "--- a/" + path + "\n+++ b/" + path +
+                          "\n"
+                          "@@ -1,2 +1,2 @@\n"
+                          "-{dede:arclist}[field:title/]{/dede:Arclist}\n"
+                          "-{dede:global.$cfg_webname/}\n"
+                          "+{dede:arclist}[field:title/]{/dede:arclist}\n"
+                          "+{dede:global.cfg_webname/}\n");
+  EXPECT_EQ(readBytes(path), before);
+
+  const CliRun fix = runCliWith({"check", "--lang=en", "--fix", path});
+  EXPECT_EQ(fix.status, kExitDone) << fix.err;
+  EXPECT_EQ(fix.out, "no findings in 1 file\n");
+  EXPECT_EQ(readBytes(path), after);
+}
+
 }  // namespace
 }  // namespace tagwright::cli

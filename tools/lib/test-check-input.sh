@@ -109,6 +109,22 @@ grep -q '"rule":"attribute-text-too-long"' "$work/tag-field.out" ||
 [ "$(grep -c '"rule":"unknown-tag"' "$work/tag-many.out")" -eq 1165084 ] ||
   fail "a million unknown tags: not each reported"
 
+# ---- a safe fix on every line --------------------------------------------------------------
+echo "check-input: a safe fix on each of 200,000 lines"
+perl -e 'print "{dede:global.\$cfg_webname/}\n" x 200000' >"$work/fixes.htm"
+started=$(date +%s)
+if check fixes 0 --diff "$work/fixes.htm"; then
+  # Each fix weighed against all those taken before took about a minute here.
+  seconds=$(($(date +%s) - started))
+  [ "$seconds" -le 30 ] || fail "200,000 fixes: the diff took $seconds s"
+  [ "$(grep -cx '+{dede:global.cfg_webname/}' "$work/fixes.out")" -eq 200000 ] ||
+    fail "200,000 fixes: not each in the diff"
+fi
+if check fixes-made 0 --fix "$work/fixes.htm"; then
+  cmp -s "$work/fixes.htm" <(perl -e 'print "{dede:global.cfg_webname/}\n" x 200000') ||
+    fail "200,000 fixes: the fixed file is not what the diff showed"
+fi
+
 # ---- a 100 MB template, memory linear in its size ---------------------------------------
 echo "check-input: a template of 100 MB and one of 10 MB"
 "$work/check_templates" "$work/large" 1 104857600
