@@ -2,6 +2,7 @@
 // suggestion plain) and every safe fix of the document as source.fixAll.
 #include <algorithm>
 
+#include "check/apply_fixes.h"
 #include "lsp/features.h"
 
 namespace tagwright::lsp {
@@ -31,13 +32,37 @@ Json workspaceEdit(const OpenDocument& document, const Json& edits) {
   return {{"changes", {{document.uri, edits}}}};
 }
 
+// Every safe fix of the document as `check --fix` makes them: pass after
+// pass (a mended closer can bring a fault inside its block to light), each
+// pass's text checked again as the document is and kept only when it gives
+// no more findings. Edits of the document's bytes.
+std::vector<check::Edit> fixAllEdits(const OpenDocument& document) {
+  // Fixes that undo each other stop here.
+  constexpr int kMaxPasses = 10;
+  const std::string_view original = document.bytes.bytes();
+  std::vector<check::Finding> findings;
+  for (const check::Finding& f : document.findings) {
+    if (isShown(document.settings, document.suppressions, f)) findings.push_back(f);
+  }
+  std::string fixed(original);
+  std::vector<check::Edit> made;
+  for (int pass = 0; pass < kMaxPasses; ++pass) {
+    const std::vector<check::Edit> edits = check::fixEdits(fixed, findings);
+    if (edits.empty()) break;
+    std::string next = check::applyEdits(fixed, edits);
+    std::vector<check::Finding> again = document.reportedFindings(next);
+    if (again.size() > findings.size()) break;
+    made = made.empty() ? edits : check::composeEdits(original, made, edits);
+    fixed = std::move(next);
+    findings = std::move(again);
+  }
+  return made;
+}
+
 }  // namespace
 
 bool isReported(const OpenDocument& document, const check::Finding& finding) {
-  const std::string id(finding.rule->id);
-  auto it = document.settings.rules.find(id);
-  if (it != document.settings.rules.end() && it->second == RuleLevel::off) return false;
-  return !check::isSuppressed(document.suppressions, finding.start, id);
+  return isShown(document.settings, document.suppressions, finding);
 }
 
 check::Severity effectiveSeverity(const OpenDocument& document, const check::Rule& rule) {
@@ -72,23 +97,10 @@ Json codeActions(const OpenDocument& document, std::size_t begin, std::size_t en
     }
   }
   if (wanted(only, kFixAll)) {
-    // Every safe fix, in order; one that overlaps an earlier one waits for the
-    // next round (as `check --fix` leaves it).
-    Json edits = Json::array();
-    std::size_t reached = 0;
-    bool any = false;
-    for (const check::Finding& finding : document.findings) {
-      if (!isReported(document, finding)) continue;
-      for (const check::Fix& fix : finding.fixes) {
-        if (!fix.safe || fix.edits.empty()) continue;
-        if (any && fix.edits.front().start < reached) continue;
-        for (const check::Edit& edit : fix.edits)
-          edits.push_back(textEdit(document, edit, session));
-        reached = fix.edits.back().end;
-        any = true;
-      }
-    }
-    if (any) {
+    const std::vector<check::Edit> made = fixAllEdits(document);
+    if (!made.empty()) {
+      Json edits = Json::array();
+      for (const check::Edit& edit : made) edits.push_back(textEdit(document, edit, session));
       const bool zh = session.language == Language::zh;
       out.push_back(
           {{"title", zh ? "修正所有确定的问题（tagwright）" : "Fix all safe fixes (tagwright)"},

@@ -1,5 +1,7 @@
 #include "lsp/open_document.h"
 
+#include <algorithm>
+
 #include "check/cms_version.h"
 #include "check/page_inference.h"
 #include "reader/template_reader.h"
@@ -30,7 +32,7 @@ void OpenDocument::refresh() {
     pageReason = check::describePageGuess(guess, chinese);
   }
   suppressions = check::readSuppressions(bytes.bytes(), read);
-  check::CheckOptions options;
+  options = check::CheckOptions();
   options.page = page;
   options.charset = charset;
   options.versions = settings.cms            ? *settings.cms
@@ -39,6 +41,24 @@ void OpenDocument::refresh() {
   options.site = site;
   findings = check::checkTemplate(bytes.bytes(), options);
   stale = false;
+}
+
+bool isShown(const Settings& settings, const std::vector<check::Suppression>& suppressions,
+             const check::Finding& finding) {
+  const std::string id(finding.rule->id);
+  const auto it = settings.rules.find(id);
+  if (it != settings.rules.end() && it->second == RuleLevel::off) return false;
+  return !check::isSuppressed(suppressions, finding.start, id);
+}
+
+std::vector<check::Finding> OpenDocument::reportedFindings(std::string_view other) const {
+  std::vector<check::Finding> found = check::checkTemplate(other, options);
+  const std::vector<check::Suppression> held =
+      check::readSuppressions(other, reader::readTemplate(other));
+  found.erase(std::remove_if(found.begin(), found.end(),
+                             [&](const check::Finding& f) { return !isShown(settings, held, f); }),
+              found.end());
+  return found;
 }
 
 std::size_t OpenDocument::memoryUse() const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "charset/charset.h"
@@ -13,6 +14,11 @@
 #include "lsp/text_document.h"
 
 namespace tagwright::lsp {
+
+// True when `finding` is shown under `settings` (its rule not turned off)
+// and not suppressed by `suppressions`.
+bool isShown(const Settings& settings, const std::vector<check::Suppression>& suppressions,
+             const check::Finding& finding);
 
 struct OpenDocument {
   std::string uri;
@@ -32,6 +38,7 @@ struct OpenDocument {
   check::PageKind page = check::PageKind::other;
   std::string pageReason;  // how the page kind was found (UTF-8)
   std::vector<check::Suppression> suppressions;
+  check::CheckOptions options;  // the check's options, set by refresh()
   // The bytes the CMS reads; refreshed by refresh() after a change.
   TemplateBytes bytes;
   std::vector<check::Finding> findings;  // of `bytes`, sorted by offset
@@ -40,6 +47,9 @@ struct OpenDocument {
 
   // Encodes the text and checks it again when it changed.
   void refresh();
+  // The findings the editor is shown for `bytes` checked as this document is
+  // (its options, rules turned off, the suppressions `bytes` hold).
+  std::vector<check::Finding> reportedFindings(std::string_view bytes) const;
   std::size_t memoryUse() const;
 };
 

@@ -45,6 +45,19 @@ test('quick fixes: a safe fix is preferred, a suggestion is not; source.fixAll t
   assert.deepEqual((await actionsOf(uri, cursor, ['quickfix'])), []);
 });
 
+test('source.fixAll mends in passes as check --fix does: a fault a mis-cased closer hid is fixed too', async () => {
+  const uri = ws.uri('other/passes.htm');
+  const text = '{dede:arclist}[field:title/]{/dede:Arclist}\n{dede:global.$cfg_webname/}\n';
+  const diagnostics = await client.open(uri, text);
+  assert.deepEqual(spans(diagnostics), [['closer-mismatch', 0, 28, 0, 43]]);
+  const [fixAll] = await actionsOf(uri, whole, ['source.fixAll']);
+  assert.deepEqual(fixAll.edit.changes[uri].map((e) =>
+    [e.range.start.line, e.range.start.character, e.range.end.line, e.range.end.character, e.newText]), [
+    [0, 28, 0, 43, '{/dede:arclist}'],
+    [1, 13, 1, 14, ''],
+  ]);
+});
+
 test('a GBK file: fixes are written back in the editor\'s text', async () => {
   const uri = ws.uri('site/templets/list_news.htm');
   const diagnostics = await client.open(uri, faulty);
