@@ -120,6 +120,27 @@ std::vector<Edit> composeEdits(std::string_view text, const std::vector<Edit>& e
   return edits;
 }
 
+FixedText fixInPasses(std::string_view text, std::vector<Finding> findings,
+                      const std::function<std::vector<Finding>(std::string_view)>& check) {
+  // Fixes that undo each other stop here.
+  constexpr int kMaxPasses = 10;
+  FixedText out{std::string(text), {}, std::move(findings), false};
+  for (int pass = 0; pass < kMaxPasses; ++pass) {
+    const std::vector<Edit> edits = fixEdits(out.text, out.findings);
+    if (edits.empty()) break;
+    std::string next = applyEdits(out.text, edits);
+    std::vector<Finding> again = check(next);
+    if (again.size() > out.findings.size()) {
+      out.passLeftOut = true;
+      break;
+    }
+    out.edits = out.edits.empty() ? edits : composeEdits(text, out.edits, edits);
+    out.text = std::move(next);
+    out.findings = std::move(again);
+  }
+  return out;
+}
+
 std::string applyFixes(std::string_view text, const std::vector<Finding>& findings,
                        bool suggestions, std::size_t* applied) {
   return applyEdits(text, fixEdits(text, findings, suggestions, applied));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,22 @@ std::string applyFixes(std::string_view text, const std::vector<Finding>& findin
 // The edits applyFixes makes, sorted by start, offsets in `text`.
 std::vector<Edit> fixEdits(std::string_view text, const std::vector<Finding>& findings,
                            bool suggestions = false, std::size_t* applied = nullptr);
+
+// What making the safe fixes in passes gives.
+struct FixedText {
+  std::string text;               // the text after the passes kept
+  std::vector<Edit> edits;        // every pass kept, as edits of the first text
+  std::vector<Finding> findings;  // the findings of `text`
+  bool passLeftOut = false;       // a pass would have given more findings
+};
+
+// The safe fixes of `findings` (the findings of `text`) made pass after pass
+// as linters make them: a fix can bring a fault to light (a mended closer, a
+// fault inside its block) whose fix is safe in turn. `check` gives the
+// findings of a text; a pass whose text would give more findings than the
+// text before it is left out and ends the passes.
+FixedText fixInPasses(std::string_view text, std::vector<Finding> findings,
+                      const std::function<std::vector<Finding>(std::string_view)>& check);
 
 // `text` with `edits` (sorted, not overlapping) made.
 std::string applyEdits(std::string_view text, const std::vector<Edit>& edits);

@@ -193,13 +193,13 @@ TemplateSetting settingOf(const TemplateFile& file, const std::string& bytes,
 
 // The findings of `bytes` that are reported: without the rules the
 // configuration turns off and those the template's comments suppress.
-std::vector<check::Finding> checked(const std::string& bytes, const TemplateSetting& setting) {
+std::vector<check::Finding> checked(std::string_view bytes, const TemplateSetting& setting) {
   std::vector<check::Finding> findings = check::checkTemplate(bytes, setting.options);
   // Only a template that names the tool can hold a suppression comment.
   const std::vector<check::Suppression> suppressions =
-      bytes.find("tagwright-") == std::string::npos
+      bytes.find("tagwright-") == std::string_view::npos
           ? std::vector<check::Suppression>()
-          : check::readSuppressions(bytes, reader::readTemplate(std::string_view(bytes)));
+          : check::readSuppressions(bytes, reader::readTemplate(bytes));
   const CheckConfig* config = setting.config;
   findings.erase(
       std::remove_if(findings.begin(), findings.end(),
@@ -247,42 +247,29 @@ bool writeFile(const std::string& path, const std::string& bytes) {
   return static_cast<bool>(file);
 }
 
-// --fix and --diff: the safe fixes of `findings` made to `bytes`, pass after
-// pass as linters do (a fix can bring a fault to light whose fix is safe in
-// turn), as long as each pass gives no more findings than the text had; then
-// `bytes` and `findings` are the fixed text's. The diff goes to `out` (with
-// --diff), the fixed text to the file (with --fix). False with `error` when
-// the file cannot be written.
+// --fix and --diff: the safe fixes of `findings` made to `bytes` in passes;
+// then `bytes` and `findings` are the fixed text's. The diff goes to `out`
+// (with --diff), the fixed text to the file (with --fix). False with `error`
+// when the file cannot be written.
 bool fixOne(const TemplateFile& file, std::string& bytes, std::vector<check::Finding>& findings,
             const TemplateSetting& setting, const CheckArguments& arguments, std::string& out,
             std::string& notes, std::string& error) {
-  // Fixes that undo each other stop here.
-  constexpr int kMaxPasses = 10;
-  std::string fixed = bytes;
-  std::vector<check::Edit> made;  // every pass's edits, as edits of `bytes`
-  for (int pass = 0; pass < kMaxPasses; ++pass) {
-    const std::vector<check::Edit> edits = check::fixEdits(fixed, findings);
-    if (edits.empty()) break;
-    std::string next = check::applyEdits(fixed, edits);
-    std::vector<check::Finding> again = checked(next, setting);
-    if (again.size() > findings.size()) {
-      notes += "tagwright-cli: " + file.path +
-               ": fixes left out: the fixed text would give more findings\n";
-      break;
-    }
-    made = made.empty() ? edits : check::composeEdits(bytes, made, edits);
-    fixed = std::move(next);
-    findings = std::move(again);
+  check::FixedText fixed = check::fixInPasses(
+      bytes, findings, [&](std::string_view text) { return checked(text, setting); });
+  if (fixed.passLeftOut) {
+    notes += "tagwright-cli: " + file.path +
+             ": fixes left out: the fixed text would give more findings\n";
   }
-  if (made.empty()) return true;
+  if (fixed.edits.empty()) return true;
   if (arguments.diff) {
-    out += unifiedDiff(file.path, bytes, made, setting.options.charset);
+    out += unifiedDiff(file.path, bytes, fixed.edits, setting.options.charset);
   }
-  if (arguments.fix && !writeFile(file.path, fixed)) {
+  if (arguments.fix && !writeFile(file.path, fixed.text)) {
     error = file.path + ": cannot write the fixed text";
     return false;
   }
-  bytes = std::move(fixed);
+  bytes = std::move(fixed.text);
+  findings = std::move(fixed.findings);
   return true;
 }
 

@@ -32,31 +32,16 @@ Json workspaceEdit(const OpenDocument& document, const Json& edits) {
   return {{"changes", {{document.uri, edits}}}};
 }
 
-// Every safe fix of the document as `check --fix` makes them: pass after
-// pass (a mended closer can bring a fault inside its block to light), each
-// pass's text checked again as the document is and kept only when it gives
-// no more findings. Edits of the document's bytes.
+// Every safe fix of the document in passes as `check --fix` makes them, each
+// pass's text checked as the document is. Edits of the document's bytes.
 std::vector<check::Edit> fixAllEdits(const OpenDocument& document) {
-  // Fixes that undo each other stop here.
-  constexpr int kMaxPasses = 10;
-  const std::string_view original = document.bytes.bytes();
   std::vector<check::Finding> findings;
   for (const check::Finding& f : document.findings) {
     if (isShown(document.settings, document.suppressions, f)) findings.push_back(f);
   }
-  std::string fixed(original);
-  std::vector<check::Edit> made;
-  for (int pass = 0; pass < kMaxPasses; ++pass) {
-    const std::vector<check::Edit> edits = check::fixEdits(fixed, findings);
-    if (edits.empty()) break;
-    std::string next = check::applyEdits(fixed, edits);
-    std::vector<check::Finding> again = document.reportedFindings(next);
-    if (again.size() > findings.size()) break;
-    made = made.empty() ? edits : check::composeEdits(original, made, edits);
-    fixed = std::move(next);
-    findings = std::move(again);
-  }
-  return made;
+  return check::fixInPasses(document.bytes.bytes(), std::move(findings),
+                            [&](std::string_view text) { return document.reportedFindings(text); })
+      .edits;
 }
 
 }  // namespace
