@@ -3,7 +3,8 @@
 // The first byte picks the page kind, the charset and the format; the rest is
 // the template. Properties: the command ends with status 0 (nothing found) or
 // 1 (findings), its output is one JSON document, and every finding lies inside
-// the template, on a line it has.
+// the template, on a line it has; the edits of the safe fixes, made in
+// passes, lie in the template and make the text the passes made.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "check/apply_fixes.h"
+#include "check/checker.h"
 #include "cli/check_command.h"
 
 namespace {
@@ -71,5 +74,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if ((count > 0) != (status == 1)) fail("status and findings disagree", text);
+
+  // The safe fixes made in passes: their edits lie in the template, in order,
+  // and make the text the passes made one after the other.
+  namespace check = tagwright::check;
+  check::CheckOptions options;
+  options.page = static_cast<check::PageKind>(choice % 4);
+  options.charset =
+      (choice & 0x08) ? tagwright::charset::Charset::utf8 : tagwright::charset::Charset::gbk;
+  const auto checkText = [&](std::string_view bytes) {
+    return check::checkTemplate(bytes, options);
+  };
+  const std::vector<check::Finding> found = checkText(input);
+  const check::FixedText fixed = check::fixInPasses(input, found, checkText);
+  std::size_t reached = 0;
+  for (const check::Edit& e : fixed.edits) {
+    if (e.start < reached || e.end < e.start || e.end > input.size())
+      fail("fix edits out of order", input);
+    reached = e.end;
+  }
+  if (check::applyEdits(input, fixed.edits) != fixed.text)
+    fail("fix edits do not make the fixed text", input);
   return 0;
 }
