@@ -20,8 +20,8 @@ unsigned pageEngines(PageKind page, const reader::ReadResult& read) {
   unsigned engines = enginesOf(page);
   if (page == PageKind::other) return engines;
   bool templateOnly = std::any_of(read.tags.begin(), read.tags.end(), [](const reader::ReadTag& t) {
-    const TagSpec* spec = findTag(t.name);
-    return spec != nullptr && (spec->engines & ~kTemplateEngine) == 0;
+    const TagEntry* entry = findTag(t.name);
+    return entry != nullptr && (entry->engines & ~kTemplateEngine) == 0;
   });
   if (!templateOnly) return engines & ~kTemplateEngine;
   return (engines & kTemplateEngine) != 0 ? kTemplateEngine : engines;
@@ -44,16 +44,16 @@ void checkText(std::string_view text, std::size_t base, PageKind page, unsigned 
   if (depth >= kMaxDepth) return;
   // A container's inner text is a template of its own.
   for (std::size_t k = 0; k < read.tags.size(); ++k) {
-    const TagSpec* spec = findTag(read.tags[k].name);
+    const TagEntry* entry = findTag(read.tags[k].name);
     const reader::ReadTag& t = read.tags[k];
-    if (spec == nullptr || spec->kind != TagKind::container || !t.closeFound() || t.slashEnd) {
+    if (entry == nullptr || entry->kind != TagKind::container || !t.closeFound() || t.slashEnd) {
       continue;
     }
     std::size_t begin = 0;
     std::size_t end = 0;
     trimmedInner(t, begin, end);
     checkText(text.substr(begin, end - begin), base + begin, page, engines, cs, out, depth + 1,
-              spec->replacedFields, options);
+              entry->replacedFields, options);
   }
 }
 

@@ -56,7 +56,7 @@ constexpr Hint kUnreadHints[] = {
 
 // Finds the Chinese and English hint for `attribute` of `tag` (aliases of
 // arclist share its hints).
-void unreadHint(const TagSpec& tag, std::string_view attribute, std::string& zh, std::string& en) {
+void unreadHint(const TagEntry& tag, std::string_view attribute, std::string& zh, std::string& en) {
   std::string_view name = tag.aliasOf.empty() ? tag.name : tag.aliasOf;
   for (const Hint& h : kUnreadHints) {
     if (h.tag == name && h.attribute == attribute) {
@@ -170,10 +170,10 @@ void reportEmptyFunction(const Context& c, const reader::Attributes& attributes,
 void checkEmptyFunction(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
     const reader::ReadTag& tag = c.read.tags[k];
-    const TagSpec* spec = findTag(tag.name);
+    const TagEntry* entry = findTag(tag.name);
     // DedeTemplate compiles function= into code that prints the value as it
     // is: only where no engine of the page but DedeTagParse's renders the tag.
-    const unsigned here = spec != nullptr ? spec->engines & c.engines : 0;
+    const unsigned here = entry != nullptr ? entry->engines & c.engines : 0;
     if (here != 0 && (here & kTemplateEngine) == 0) {
       reportEmptyFunction(c, tag.attributes, c.read.tags[k].start, c.read.tags[k].openingEnd(),
                           tagText(c, k));
@@ -188,21 +188,21 @@ void checkUnreadAttribute(const Context& c) {
   const unsigned engines = c.engines;
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
     const reader::ReadTag& tag = c.read.tags[k];
-    const TagSpec* spec = findTag(tag.name);
-    if (spec == nullptr) continue;
+    const TagEntry* entry = findTag(tag.name);
+    if (entry == nullptr) continue;
     // The engines of this page that render the tag and read its attributes.
-    const unsigned here = spec->engines & engines & ~spec->disabledIn;
-    if (here == 0 || (spec->openIn & here) != 0) continue;
+    const unsigned here = entry->engines & engines & ~entry->disabledIn;
+    if (here == 0 || (entry->openIn & here) != 0) continue;
     for (const AttributeToken& t : c.attributes[k]) {
       if (!t.hasEquals || !isPlainName(t.name)) continue;
-      const AttributeSpec* attribute = findAttribute(*spec, t.name, here);
-      bool unread = attribute == nullptr && spec->attributesComplete;
+      const AttributeEntry* attribute = findAttribute(*entry, t.name, here);
+      bool unread = attribute == nullptr && entry->attributesComplete;
       // The site's own library may read what the stock one does not.
-      const SiteLibrary* own = patchedLibrary(c, libraryName(*spec));
+      const SiteLibrary* own = patchedLibrary(c, libraryName(*entry));
       if (own != nullptr && own->attributes.count(std::string(t.name)) != 0) continue;
       // An attribute some releases read only.
       const unsigned readIn =
-          attribute != nullptr ? attributeVersions(libraryName(*spec), t.name) : kAllVersions;
+          attribute != nullptr ? attributeVersions(libraryName(*entry), t.name) : kAllVersions;
       if (!unread && (readIn & c.versions) != c.versions) {
         c.report(rules::unreadAttribute, "versions", t.nameStart, t.end,
                  {tagText(c, k), c.show(t.name), versionList(c.versions & ~readIn)});
@@ -218,7 +218,7 @@ void checkUnreadAttribute(const Context& c) {
       if (unread) {
         std::string hintZh;
         std::string hintEn;
-        unreadHint(*spec, t.name, hintZh, hintEn);
+        unreadHint(*entry, t.name, hintZh, hintEn);
         if (own != nullptr) {
           // The site changed the library: say whose code was read.
           hintZh = "（网站自己的 " + own->path + " 也不读取它）";
@@ -234,13 +234,13 @@ void checkUnreadAttribute(const Context& c) {
   }
 }
 
-// The attribute `name` of `spec` as read by `engines` when none of them
+// The attribute `name` of `entry` as read by `engines` when none of them
 // accepts `value`; nullptr when one does (or none reads it).
-const AttributeSpec* refusedBy(const TagSpec& spec, std::string_view name, std::string_view value,
-                               unsigned engines) {
-  const AttributeSpec* refused = nullptr;
-  for (const AttributeSpec* a = findAttribute(spec, name, engines); a != nullptr;
-       a = findAttribute(spec, name, engines, a)) {
+const AttributeEntry* refusedBy(const TagEntry& entry, std::string_view name,
+                                std::string_view value, unsigned engines) {
+  const AttributeEntry* refused = nullptr;
+  for (const AttributeEntry* a = findAttribute(entry, name, engines); a != nullptr;
+       a = findAttribute(entry, name, engines, a)) {
     if (acceptsValue(*a, value)) return nullptr;
     if (refused == nullptr) refused = a;
   }
@@ -263,18 +263,18 @@ void checkBadValue(const Context& c) {
   const unsigned engines = c.engines;
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
     const reader::ReadTag& tag = c.read.tags[k];
-    const TagSpec* spec = findTag(tag.name);
-    if (spec == nullptr) continue;
-    const unsigned here = spec->engines & engines;
-    if (here == 0 || (spec->openIn & here) != 0) continue;
-    const SiteLibrary* patched = patchedLibrary(c, libraryName(*spec));
+    const TagEntry* entry = findTag(tag.name);
+    if (entry == nullptr) continue;
+    const unsigned here = entry->engines & engines;
+    if (here == 0 || (entry->openIn & here) != 0) continue;
+    const SiteLibrary* patched = patchedLibrary(c, libraryName(*entry));
     for (const reader::Attribute& a : tag.attributes) {
-      const AttributeSpec* attribute = refusedBy(*spec, a.name, a.value, here);
+      const AttributeEntry* attribute = refusedBy(*entry, a.name, a.value, here);
       // A value some releases know only (list orderby='weight' from V5.7.80).
-      const unsigned knownIn = valueVersions(libraryName(*spec), a.name, a.value);
-      const AttributeSpec* versioned = attribute == nullptr && (knownIn & c.versions) != c.versions
-                                           ? findAttribute(*spec, a.name, here)
-                                           : nullptr;
+      const unsigned knownIn = valueVersions(libraryName(*entry), a.name, a.value);
+      const AttributeEntry* versioned = attribute == nullptr && (knownIn & c.versions) != c.versions
+                                            ? findAttribute(*entry, a.name, here)
+                                            : nullptr;
       if (attribute == nullptr && versioned == nullptr) continue;
       if (a.value.find_first_of("'\"=") != std::string::npos) continue;  // a malformed text
       // A library the site changed may know the value: it names it.

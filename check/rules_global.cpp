@@ -86,10 +86,10 @@ void checkGlobalName(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
     const reader::ReadTag& tag = c.read.tags[k];
     if (tag.name != "global") continue;
-    const TagSpec* spec = findTag(tag.name);
+    const TagEntry* entry = findTag(tag.name);
     // Only where DedeTagParse renders it: DedeTemplate compiles the name
     // into code of its own.
-    if (spec == nullptr || (spec->engines & c.engines & kTagParseEngines) == 0) continue;
+    if (entry == nullptr || (entry->engines & c.engines & kTagParseEngines) == 0) continue;
     const auto* value = reader::findAttribute(tag.attributes, "name");
     if (value == nullptr) continue;
     std::string_view name = trimmed(*value);

@@ -67,8 +67,8 @@ bool inReplacingContainer(const Context& c, std::size_t at) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
     const TagExtent& t = c.read.tags[k];
     if (at <= t.attributeEnd || at >= t.contentEnd) continue;
-    const TagSpec* spec = findTag(c.read.tags[k].name);
-    if (spec != nullptr && replacedField(c.text, at, spec->replacedFields)) return true;
+    const TagEntry* entry = findTag(c.read.tags[k].name);
+    if (entry != nullptr && replacedField(c.text, at, entry->replacedFields)) return true;
   }
   return false;
 }
@@ -162,9 +162,9 @@ void checkRawTagText(const Context& c) {
     } else if (s.marker == Marker::closer &&
                (s.place == Place::outside || s.place == Place::inBlock)) {
       if (s.place == Place::inBlock && holdsTag[s.tag]) continue;
-      const TagSpec* spec =
+      const TagEntry* entry =
           findTag(writtenNameAt(c.text, s.offset, kDedeMarkers.closer, kDedeMarkers));
-      if (spec != nullptr && !readByTagParse(*spec, c.engines)) continue;
+      if (entry != nullptr && !readByTagParse(*entry, c.engines)) continue;
       key = "strayCloser";
     } else {
       continue;

@@ -182,9 +182,9 @@ bool isSet(const std::string_view* value) {
 
 void checkBlockFields(const Context& c, std::size_t k) {
   const reader::ReadTag& tag = c.read.tags[k];
-  const TagSpec* spec = findTag(tag.name);
-  if (spec == nullptr || (spec->engines & c.engines & kTagLibEngines) == 0) return;
-  const std::string_view library = spec->aliasOf.empty() ? spec->name : spec->aliasOf;
+  const TagEntry* entry = findTag(tag.name);
+  if (entry == nullptr || (entry->engines & c.engines & kTagLibEngines) == 0) return;
+  const std::string_view library = entry->aliasOf.empty() ? entry->name : entry->aliasOf;
   const FilledFields* filled = filledFields(library);
   if (filled == nullptr) return;
   const SiteLibrary* patched = patchedLibrary(c, library);
@@ -252,8 +252,8 @@ void checkContainerCurrentstyle(const Context& c, std::size_t k) {
 void checkFunctions(const Context& c, bool syntax) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
     const reader::ReadTag& tag = c.read.tags[k];
-    const TagSpec* spec = findTag(tag.name);
-    const unsigned here = spec != nullptr ? spec->engines & c.engines : 0;
+    const TagEntry* entry = findTag(tag.name);
+    const unsigned here = entry != nullptr ? entry->engines & c.engines : 0;
     // A value cut by a close is told once, by brace-in-value or
     // bracket-in-function: what is left of it is no PHP to judge.
     const Tokens& tokens = tagTokens(c, k);

@@ -55,8 +55,8 @@ std::string tagText(const Context& c, const TagExtent& t, const Markers& syntax)
 enum class Unclosed { no, forgottenSlash, mismatch, missingCloser };
 
 // How tag `t` ran on to a later "/}", and where a near-miss closer stands.
-Unclosed classify(const Context& c, const TagExtent& t, const TagSpec* spec, const Markers& syntax,
-                  std::size_t& closerAt, std::size_t& closerEnd) {
+Unclosed classify(const Context& c, const TagExtent& t, const TagEntry* entry,
+                  const Markers& syntax, std::size_t& closerAt, std::size_t& closerEnd) {
   if (!t.slashEnd || !t.closeFound()) return Unclosed::no;
   // A close inside a quoted value ended the attributes early: that is the
   // fault (brace-in-value, bracket-in-function), not a forgotten end.
@@ -64,7 +64,7 @@ Unclosed classify(const Context& c, const TagExtent& t, const TagSpec* spec, con
   closerAt = findLooseCloser(c.text, t.attributeEnd + 1, t.contentEnd,
                              writtenName(c.text, t, syntax), syntax, closerEnd);
   if (closerAt != std::string_view::npos) return Unclosed::mismatch;
-  if (spec == nullptr || spec->kind == TagKind::single) return Unclosed::forgottenSlash;
+  if (entry == nullptr || entry->kind == TagKind::single) return Unclosed::forgottenSlash;
   return Unclosed::missingCloser;
 }
 
@@ -89,14 +89,14 @@ template <typename Report>
 void forEachUnclosed(const Context& c, Unclosed wanted, Report report) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
     const TagExtent& t = c.read.tags[k];
-    const TagSpec* spec = findTag(c.read.tags[k].name);
+    const TagEntry* entry = findTag(c.read.tags[k].name);
     // Where only DedeTemplate renders the tag, its own reader finds the end
     // (a name stops at '.', so {dede:array.x} ends at {/dede:array}).
-    if (spec != nullptr && !readByTagParse(*spec, c.engines)) continue;
+    if (entry != nullptr && !readByTagParse(*entry, c.engines)) continue;
     std::size_t at = 0;
     std::size_t end = 0;
-    if (classify(c, t, spec, kDedeMarkers, at, end) == wanted) report(t, kDedeMarkers, at, end);
-    if (spec == nullptr || spec->kind != TagKind::block || t.slashEnd) continue;
+    if (classify(c, t, entry, kDedeMarkers, at, end) == wanted) report(t, kDedeMarkers, at, end);
+    if (entry == nullptr || entry->kind != TagKind::block || t.slashEnd) continue;
     for (const reader::FieldTag& f : c.read.tags[k].fields) {
       const TagExtent& ft = f;
       if (classify(c, ft, nullptr, kFieldMarkers, at, end) == wanted) {

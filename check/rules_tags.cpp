@@ -38,15 +38,15 @@ PageWords pageWords(PageKind page) {
 void checkUnknownTag(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
     const std::string_view name = c.read.tags[k].name;
-    const TagSpec* spec = findTag(name);
+    const TagEntry* entry = findTag(name);
     // The site's own library runs the tag, whatever the release.
-    if (siteLibrary(c, spec != nullptr ? libraryName(*spec) : name) != nullptr) continue;
+    if (siteLibrary(c, entry != nullptr ? libraryName(*entry) : name) != nullptr) continue;
     std::string shown = c.show(name);
     const std::size_t start = c.read.tags[k].start;
     const std::size_t end = c.read.tags[k].nameEnd;
-    if (spec != nullptr) {
+    if (entry != nullptr) {
       // A library some releases have (mda up to 5.7 SP2).
-      const unsigned present = tagVersions(libraryName(*spec));
+      const unsigned present = tagVersions(libraryName(*entry));
       if ((present & c.versions) == c.versions) continue;
       c.report(rules::unknownTag, "versions", start, end,
                {shown, versionList(c.versions & ~present), versionList(present)});
@@ -59,11 +59,11 @@ void checkUnknownTag(const Context& c) {
 
 void checkDisabledTag(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
-    const TagSpec* spec = findTag(c.read.tags[k].name);
-    if (spec == nullptr) continue;
+    const TagEntry* entry = findTag(c.read.tags[k].name);
+    if (entry == nullptr) continue;
     // Only where every engine of the page that renders the tag skips it.
-    unsigned here = spec->engines & c.engines;
-    if (here == 0 || (here & ~spec->disabledIn) != 0) continue;
+    unsigned here = entry->engines & c.engines;
+    if (here == 0 || (here & ~entry->disabledIn) != 0) continue;
     c.report(rules::disabledTag, "", c.read.tags[k].start, c.read.tags[k].nameEnd, {tagText(c, k)});
   }
 }
@@ -74,13 +74,13 @@ void checkWrongPage(const Context& c) {
   PageWords words = pageWords(c.page);
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
     const reader::ReadTag& tag = c.read.tags[k];
-    const TagSpec* spec = findTag(tag.name);
-    if (spec == nullptr) continue;
-    if ((spec->engines & engines) == 0) {
+    const TagEntry* entry = findTag(tag.name);
+    if (entry == nullptr) continue;
+    if ((entry->engines & engines) == 0) {
       c.report(rules::wrongPage, "", c.read.tags[k].start, c.read.tags[k].nameEnd,
                {tagText(c, k),
                 {words.zh, words.en},
-                {enginesZh(spec->engines), enginesEn(spec->engines)}});
+                {enginesZh(entry->engines), enginesEn(entry->engines)}});
       continue;
     }
     // On the home page there is no current column to take the children of

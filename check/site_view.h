@@ -11,8 +11,8 @@
 namespace tagwright::check {
 
 // The library a tag runs (an alias runs its own's).
-inline std::string_view libraryName(const TagSpec& spec) {
-  return spec.aliasOf.empty() ? spec.name : spec.aliasOf;
+inline std::string_view libraryName(const TagEntry& entry) {
+  return entry.aliasOf.empty() ? entry.name : entry.aliasOf;
 }
 
 // The site's copy of the library of `tag`, nullptr without --site or when

@@ -117,10 +117,10 @@ void placeField(Site& s, std::string_view text, const reader::ReadResult& read, 
 
 Place innerPlace(const reader::ReadTag& tag) {
   if (tag.slashEnd && tag.closeFound()) return Place::swallowed;
-  const TagSpec* spec = findTag(tag.name);
-  if (spec == nullptr) return Place::inOtherInner;
-  if (spec->kind == TagKind::container) return Place::inContainer;
-  if (spec->kind == TagKind::block) return Place::inBlock;
+  const TagEntry* entry = findTag(tag.name);
+  if (entry == nullptr) return Place::inOtherInner;
+  if (entry->kind == TagKind::container) return Place::inContainer;
+  if (entry->kind == TagKind::block) return Place::inBlock;
   return Place::inOtherInner;
 }
 

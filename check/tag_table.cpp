@@ -25,28 +25,28 @@ constexpr unsigned kLib = kTagLibEngines;
 // Only DedeTemplate, whose reader differs from DedeTagParse.
 constexpr unsigned kTpl = kTemplateEngine;
 
-AttributeSpec orderway() {
+AttributeEntry orderway() {
   return {"orderway", "desc", ValueCheck::oneOf, "|asc|desc", true, kQueryFailsZh, kQueryFailsEn};
 }
-AttributeSpec flagList(std::string_view name) {
+AttributeEntry flagList(std::string_view name) {
   return {name, "", ValueCheck::commaList, " ", false, kBlankFlagZh, kBlankFlagEn};
 }
-AttributeSpec plain(std::string_view name, std::string_view defaultValue = {}) {
+AttributeEntry plain(std::string_view name, std::string_view defaultValue = {}) {
   return {name, defaultValue};
 }
 // An attribute only some of the engines that render its tag read.
-AttributeSpec readBy(unsigned engines, AttributeSpec attribute) {
+AttributeEntry readBy(unsigned engines, AttributeEntry attribute) {
   attribute.engines = engines;
   return attribute;
 }
-AttributeSpec digits(std::string_view name, std::string_view defaultValue) {
+AttributeEntry digits(std::string_view name, std::string_view defaultValue) {
   return {name, defaultValue, ValueCheck::digits, {}, false, kDefaultZh, kDefaultEn};
 }
-AttributeSpec pageItems(unsigned engines, std::string_view words) {
+AttributeEntry pageItems(unsigned engines, std::string_view words) {
   return {"listitem", "", ValueCheck::wordsIn, words, true, kNoItemZh, kNoItemEn, {}, engines};
 }
 
-std::vector<AttributeSpec> arclistAttributes() {
+std::vector<AttributeEntry> arclistAttributes() {
   return {
       plain("row", "10"),
       plain("col", "1"),
@@ -86,31 +86,31 @@ std::vector<AttributeSpec> arclistAttributes() {
   };
 }
 
-TagSpec arclistAlias(std::string_view name) {
+TagEntry arclistAlias(std::string_view name) {
   return {name, TagKind::block, kLib, true, arclistAttributes(), 0, "arclist"};
 }
 
 // Tags whose attributes are not all listed: any attribute is taken as read.
-TagSpec openTag(std::string_view name, TagKind kind, unsigned engines = kLib) {
+TagEntry openTag(std::string_view name, TagKind kind, unsigned engines = kLib) {
   return {name, kind, engines, false, {}};
 }
 
 // DedeTemplate's own tags; names such as array2 or value1 work too.
-TagSpec templateTag(std::string_view name, TagKind kind, bool numbered = false) {
-  TagSpec tag{name, kind, kTpl, false, {}};
+TagEntry templateTag(std::string_view name, TagKind kind, bool numbered = false) {
+  TagEntry tag{name, kind, kTpl, false, {}};
   tag.numbered = numbered;
   return tag;
 }
 
 // Message windows fill any tag named after a global variable; these are the
 // ones the stock window template uses.
-TagSpec windowTag(std::string_view name) {
+TagEntry windowTag(std::string_view name) {
   return {name, TagKind::single, kWindowEngine, true, {}};
 }
 
-std::vector<TagSpec> makeTable() {
+std::vector<TagEntry> makeTable() {
   constexpr unsigned kLists = kListEngine | kFreeListEngine;
-  std::vector<TagSpec> tags = {
+  std::vector<TagEntry> tags = {
       {"arclist", TagKind::block, kLib, true, arclistAttributes()},
       arclistAlias("artlist"),
       arclistAlias("likeart"),
@@ -322,9 +322,9 @@ std::vector<TagSpec> makeTable() {
 }
 
 // Read by the template engine itself for every tag.
-const std::vector<AttributeSpec>& commonAttributes() {
-  static const std::vector<AttributeSpec> common = {plain("function"), plain("runphp"),
-                                                    plain("source")};
+const std::vector<AttributeEntry>& commonAttributes() {
+  static const std::vector<AttributeEntry> common = {plain("function"), plain("runphp"),
+                                                     plain("source")};
   return common;
 }
 
@@ -369,8 +369,9 @@ bool holdsWord(std::string_view item, std::string_view words) {
 // The first attribute of `list` after `previous` (or from the start) named
 // `name` and read by one of `engines` (those of a row without its own being
 // `tagEngines`).
-const AttributeSpec* findIn(const std::vector<AttributeSpec>& list, std::string_view name,
-                            unsigned engines, unsigned tagEngines, const AttributeSpec* previous) {
+const AttributeEntry* findIn(const std::vector<AttributeEntry>& list, std::string_view name,
+                             unsigned engines, unsigned tagEngines,
+                             const AttributeEntry* previous) {
   auto it = list.begin();
   if (previous != nullptr && previous >= list.data() && previous < list.data() + list.size()) {
     it = list.begin() + (previous - list.data()) + 1;
@@ -421,15 +422,15 @@ std::string enginesEn(unsigned engines) {
   return out;
 }
 
-const std::vector<TagSpec>& allTags() {
-  static const std::vector<TagSpec> table = makeTable();
+const std::vector<TagEntry>& allTags() {
+  static const std::vector<TagEntry> table = makeTable();
   return table;
 }
 
-const TagSpec* findTag(std::string_view name) {
-  static const std::unordered_map<std::string_view, const TagSpec*> byName = [] {
-    std::unordered_map<std::string_view, const TagSpec*> out;
-    for (const TagSpec& t : allTags()) out.emplace(t.name, &t);
+const TagEntry* findTag(std::string_view name) {
+  static const std::unordered_map<std::string_view, const TagEntry*> byName = [] {
+    std::unordered_map<std::string_view, const TagEntry*> out;
+    for (const TagEntry& t : allTags()) out.emplace(t.name, &t);
     return out;
   }();
   auto it = byName.find(name);
@@ -441,13 +442,13 @@ const TagSpec* findTag(std::string_view name) {
   return it != byName.end() && it->second->numbered ? it->second : nullptr;
 }
 
-const AttributeSpec* findAttribute(const TagSpec& tag, std::string_view name, unsigned engines,
-                                   const AttributeSpec* previous) {
+const AttributeEntry* findAttribute(const TagEntry& tag, std::string_view name, unsigned engines,
+                                    const AttributeEntry* previous) {
   const auto& common = commonAttributes();
   bool inCommon =
       previous != nullptr && previous >= common.data() && previous < common.data() + common.size();
   if (!inCommon) {
-    if (const AttributeSpec* own = findIn(tag.attributes, name, engines, tag.engines, previous)) {
+    if (const AttributeEntry* own = findIn(tag.attributes, name, engines, tag.engines, previous)) {
       return own;
     }
     previous = nullptr;
@@ -455,13 +456,13 @@ const AttributeSpec* findAttribute(const TagSpec& tag, std::string_view name, un
   return findIn(common, name, engines, tag.engines, previous);
 }
 
-bool readByTagParse(const TagSpec& tag, unsigned engines) {
+bool readByTagParse(const TagEntry& tag, unsigned engines) {
   unsigned here = tag.engines & engines;
   if (here == 0) here = engines;  // the page's own engine reads the tag it does not know
   return (here & kTagParseEngines) != 0;
 }
 
-bool acceptsValue(const AttributeSpec& attribute, std::string_view value) {
+bool acceptsValue(const AttributeEntry& attribute, std::string_view value) {
   switch (attribute.check) {
     case ValueCheck::any:
       return true;

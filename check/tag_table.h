@@ -60,7 +60,7 @@ enum class ValueCheck {
 };
 
 // One attribute a tag's library reads.
-struct AttributeSpec {
+struct AttributeEntry {
   std::string_view name;
   std::string_view defaultValue;  // what an absent or empty attribute means
   ValueCheck check = ValueCheck::any;
@@ -78,14 +78,14 @@ struct AttributeSpec {
   unsigned engines = 0;
 };
 
-struct TagSpec {
+struct TagEntry {
   std::string_view name;
   TagKind kind;
   unsigned engines;  // EngineBits: the engines that render the tag
   // True when `attributes` lists everything the tag reads; false when the
   // library reads further names (then no attribute is reported as unread).
   bool attributesComplete;
-  std::vector<AttributeSpec> attributes;
+  std::vector<AttributeEntry> attributes;
   unsigned disabledIn = 0;        // engines that skip it in a stock installation
   std::string_view aliasOf = {};  // the library an alias name runs
   // Engines in which the tag passes every attribute on to code of its own, so
@@ -99,26 +99,26 @@ struct TagSpec {
 };
 
 // Every tag, in a fixed order.
-const std::vector<TagSpec>& allTags();
+const std::vector<TagEntry>& allTags();
 
 // The tag named `name` (lower case, as the reader registers it), aliases
 // resolved to their own row; nullptr for a tag the CMS does not know.
-const TagSpec* findTag(std::string_view name);
+const TagEntry* findTag(std::string_view name);
 
 // The attribute `name` of `tag` read by one of `engines`, nullptr when none of
 // them reads it. Attributes every tag reads (function, runphp, source) are
 // found too. With `previous`, the next such attribute after it (a name may
 // have one row per engine).
-const AttributeSpec* findAttribute(const TagSpec& tag, std::string_view name,
-                                   unsigned engines = kAllEngines,
-                                   const AttributeSpec* previous = nullptr);
+const AttributeEntry* findAttribute(const TagEntry& tag, std::string_view name,
+                                    unsigned engines = kAllEngines,
+                                    const AttributeEntry* previous = nullptr);
 
-// True when `value` is accepted for `attribute` (see AttributeSpec).
-bool acceptsValue(const AttributeSpec& attribute, std::string_view value);
+// True when `value` is accepted for `attribute` (see AttributeEntry).
+bool acceptsValue(const AttributeEntry& attribute, std::string_view value);
 
 // True when the tag is read with DedeTagParse by one of `engines` (and so as
 // the reader model reads it); false when only DedeTemplate, whose reader
 // differs, renders it there.
-bool readByTagParse(const TagSpec& tag, unsigned engines);
+bool readByTagParse(const TagEntry& tag, unsigned engines);
 
 }  // namespace tagwright::check

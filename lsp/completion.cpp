@@ -72,7 +72,7 @@ const std::string& words(const Session& s, std::string_view zh, std::string_view
   return room;
 }
 
-std::string tagDetail(const check::TagSpec& tag, const Session& s) {
+std::string tagDetail(const check::TagEntry& tag, const Session& s) {
   const bool zh = s.language == Language::zh;
   std::string kind;
   switch (tag.kind) {
@@ -96,7 +96,7 @@ std::string tagDetail(const check::TagSpec& tag, const Session& s) {
 void tagNames(const TextDocument& document, const CursorContext& at, std::size_t offset,
               const Session& session, Json& items) {
   std::string room;
-  for (const check::TagSpec& tag : check::allTags()) {
+  for (const check::TagEntry& tag : check::allTags()) {
     const std::string name(tag.name);
     std::string text = name;
     if (session.snippets) {
@@ -113,7 +113,7 @@ void tagNames(const TextDocument& document, const CursorContext& at, std::size_t
   }
 }
 
-std::string attributeDocumentation(const check::AttributeSpec& a, const Session& s) {
+std::string attributeDocumentation(const check::AttributeEntry& a, const Session& s) {
   const bool zh = s.language == Language::zh;
   std::string out;
   if (!a.defaultValue.empty()) out += (zh ? "默认值：" : "Default: ") + std::string(a.defaultValue);
@@ -134,10 +134,10 @@ std::string attributeDocumentation(const check::AttributeSpec& a, const Session&
 
 void attributeNames(const TextDocument& document, const CursorContext& at, std::size_t offset,
                     const Session& session, Json& items) {
-  const check::TagSpec* tag = check::findTag(at.tag);
+  const check::TagEntry* tag = check::findTag(at.tag);
   if (tag == nullptr) return;
   std::vector<std::string_view> seen;
-  auto add = [&](const check::AttributeSpec& a) {
+  auto add = [&](const check::AttributeEntry& a) {
     for (std::string_view s : seen) {
       if (s == a.name) return;
     }
@@ -160,18 +160,18 @@ void attributeNames(const TextDocument& document, const CursorContext& at, std::
     if (!doc.empty()) entry["documentation"] = documentation(session, doc);
     items.push_back(std::move(entry));
   };
-  for (const check::AttributeSpec& a : tag->attributes) add(a);
+  for (const check::AttributeEntry& a : tag->attributes) add(a);
   for (std::string_view common : {"function", "runphp"}) {
-    if (const check::AttributeSpec* a = check::findAttribute(*tag, common)) add(*a);
+    if (const check::AttributeEntry* a = check::findAttribute(*tag, common)) add(*a);
   }
 }
 
 void attributeValues(const TextDocument& document, const CursorContext& at, std::size_t offset,
                      const Session& session, Json& items) {
-  const check::TagSpec* tag = check::findTag(at.tag);
+  const check::TagEntry* tag = check::findTag(at.tag);
   if (tag == nullptr) return;
   std::vector<std::string_view> seen;
-  for (const check::AttributeSpec* a = check::findAttribute(*tag, at.attribute); a != nullptr;
+  for (const check::AttributeEntry* a = check::findAttribute(*tag, at.attribute); a != nullptr;
        a = check::findAttribute(*tag, at.attribute, check::kAllEngines, a)) {
     if (a->check != check::ValueCheck::oneOf && a->check != check::ValueCheck::wordsIn) continue;
     for (std::string_view v : splitBars(a->accepted)) {

@@ -12,7 +12,7 @@
 namespace tagwright::lsp {
 namespace {
 
-std::string tagText(const check::TagSpec& tag, const Session& s) {
+std::string tagText(const check::TagEntry& tag, const Session& s) {
   const bool zh = s.language == Language::zh;
   std::string out = "**{dede:" + std::string(tag.name) + "}**";
   if (const Note* note = tagNote(tag.name)) out += "  \n" + std::string(zh ? note->zh : note->en);
@@ -29,7 +29,7 @@ std::string tagText(const check::TagSpec& tag, const Session& s) {
   if (!tag.attributes.empty()) {
     out += zh ? "\n\n属性：" : "\n\nAttributes: ";
     bool first = true;
-    for (const check::AttributeSpec& a : tag.attributes) {
+    for (const check::AttributeEntry& a : tag.attributes) {
       out += first ? "" : ", ";
       first = false;
       out += "`" + std::string(a.name);
@@ -40,9 +40,9 @@ std::string tagText(const check::TagSpec& tag, const Session& s) {
   return out;
 }
 
-std::string attributeText(const check::TagSpec& tag, const std::string& name, const Session& s) {
+std::string attributeText(const check::TagEntry& tag, const std::string& name, const Session& s) {
   const bool zh = s.language == Language::zh;
-  const check::AttributeSpec* a = check::findAttribute(tag, name);
+  const check::AttributeEntry* a = check::findAttribute(tag, name);
   if (a == nullptr) {
     if (!tag.attributesComplete) return {};
     return "**" + name + "**  \n" +
@@ -127,11 +127,11 @@ Json hover(const OpenDocument& document, std::size_t offset, const Session& sess
       for (char& c : name) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
       }
-      if (const check::TagSpec* tag = check::findTag(name)) value = tagText(*tag, session);
+      if (const check::TagEntry* tag = check::findTag(name)) value = tagText(*tag, session);
       break;
     }
     case CursorPlace::attributeName: {
-      const check::TagSpec* tag = at.inField ? nullptr : check::findTag(at.tag);
+      const check::TagEntry* tag = at.inField ? nullptr : check::findTag(at.tag);
       std::string name(text.substr(at.wordBegin, at.wordEnd - at.wordBegin));
       for (char& c : name) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

@@ -67,9 +67,9 @@ void eachTag(std::string_view bytes, std::size_t base, int depth, Visit&& visit)
     span.closerName += base;
     span.end += base;
     const bool descend = visit(tag, span, depth, base);
-    const check::TagSpec* spec = check::findTag(tag.name);
-    if (descend && depth < kMaxDepth && spec != nullptr &&
-        spec->kind == check::TagKind::container && !tag.inner.empty()) {
+    const check::TagEntry* entry = check::findTag(tag.name);
+    if (descend && depth < kMaxDepth && entry != nullptr &&
+        entry->kind == check::TagKind::container && !tag.inner.empty()) {
       const std::size_t innerBegin = static_cast<std::size_t>(tag.inner.data() - bytes.data());
       eachTag(tag.inner, base + innerBegin, depth + 1, visit);
     }
@@ -86,10 +86,10 @@ std::string utf8Of(const OpenDocument& d, std::string_view bytes) {
 
 Json symbolOf(const OpenDocument& d, const reader::ReadTag& tag, const TagSpan& span,
               std::size_t base, const Session& s) {
-  const check::TagSpec* spec = check::findTag(tag.name);
+  const check::TagEntry* entry = check::findTag(tag.name);
   int kind = kSymbolVariable;
-  if (spec != nullptr && spec->kind == check::TagKind::block) kind = kSymbolStruct;
-  if (spec != nullptr && spec->kind == check::TagKind::container) kind = kSymbolModule;
+  if (entry != nullptr && entry->kind == check::TagKind::block) kind = kSymbolStruct;
+  if (entry != nullptr && entry->kind == check::TagKind::container) kind = kSymbolModule;
   std::string name = "{dede:" + utf8Of(d, tag.name);
   std::string detail;
   for (const reader::Attribute& a : tag.attributes) {
@@ -109,7 +109,7 @@ Json symbolOf(const OpenDocument& d, const reader::ReadTag& tag, const TagSpan& 
   if (!detail.empty())
     symbol["detail"] = detail.size() > 120 ? detail.substr(0, 120) + "…" : detail;
   // A container's inner text is a template, not a pattern of fields.
-  const bool container = spec != nullptr && spec->kind == check::TagKind::container;
+  const bool container = entry != nullptr && entry->kind == check::TagKind::container;
   for (const reader::FieldTag& field : tag.fields) {
     if (container) break;
     const std::size_t start = base + field.start;

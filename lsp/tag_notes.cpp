@@ -126,9 +126,9 @@ const Note* tagNote(std::string_view name) {
   for (const Note& note : kTagNotes) {
     if (note.name == name) return &note;
   }
-  const check::TagSpec* spec = check::findTag(name);
-  if (spec != nullptr && spec->name != name) return tagNote(spec->name);  // numbered names
-  if (spec != nullptr && !spec->aliasOf.empty()) return tagNote(spec->aliasOf);
+  const check::TagEntry* entry = check::findTag(name);
+  if (entry != nullptr && entry->name != name) return tagNote(entry->name);  // numbered names
+  if (entry != nullptr && !entry->aliasOf.empty()) return tagNote(entry->aliasOf);
   return nullptr;
 }
 
@@ -150,9 +150,9 @@ const std::vector<Note>& blockFields(std::string_view tag) {
       {"logo", "Logo 地址", "The logo's URL"},
       {"link", "完整的 <a> 链接", "The whole link (<a>)"},
   };
-  const check::TagSpec* spec = check::findTag(tag);
-  if (spec == nullptr) return noFields();
-  std::string_view name = spec->aliasOf.empty() ? spec->name : spec->aliasOf;
+  const check::TagEntry* entry = check::findTag(tag);
+  if (entry == nullptr) return noFields();
+  std::string_view name = entry->aliasOf.empty() ? entry->name : entry->aliasOf;
   if (name == "arclist" || name == "list" || name == "likearticle" || name == "arclistsg") {
     return documents;
   }

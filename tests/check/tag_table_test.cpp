@@ -10,7 +10,7 @@ namespace {
 
 TEST(TagTable, NamesAreUniqueLowerCaseAndAliasesPointAtRows) {
   std::set<std::string_view> names;
-  for (const TagSpec& tag : allTags()) {
+  for (const TagEntry& tag : allTags()) {
     EXPECT_TRUE(names.insert(tag.name).second) << tag.name;
     for (char c : tag.name) {
       EXPECT_FALSE(c >= 'A' && c <= 'Z') << tag.name;
@@ -33,7 +33,7 @@ TEST(TagTable, KindsAndPages) {
 }
 
 TEST(TagTable, AttributesReadAndIgnored) {
-  const TagSpec& arclist = *findTag("arclist");
+  const TagEntry& arclist = *findTag("arclist");
   EXPECT_NE(findAttribute(arclist, "titlelen"), nullptr);
   EXPECT_NE(findAttribute(arclist, "function"), nullptr);  // every tag reads it
   EXPECT_EQ(findAttribute(arclist, "listtype"), nullptr);
@@ -74,9 +74,9 @@ TEST(TagTable, AcceptedValues) {
       {"arclist", "keyword", "a b", true},
   };
   for (const Case& c : cases) {
-    const AttributeSpec* spec = findAttribute(*findTag(c.tag), c.attribute);
-    ASSERT_NE(spec, nullptr) << c.tag << " " << c.attribute;
-    EXPECT_EQ(acceptsValue(*spec, c.value), c.accepted)
+    const AttributeEntry* entry = findAttribute(*findTag(c.tag), c.attribute);
+    ASSERT_NE(entry, nullptr) << c.tag << " " << c.attribute;
+    EXPECT_EQ(acceptsValue(*entry, c.value), c.accepted)
         << c.tag << " " << c.attribute << "=" << c.value;
   }
 }

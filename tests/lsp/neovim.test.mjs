@@ -15,9 +15,9 @@ const ws = workspace({
   'utf8/index.htm': "<p>中文😀</p>{dede:arclist orderby='desc'}[field:title/]{/dede:arclist}\n{dede:\n",
 });
 
-function runNvim(file, spec) {
+function runNvim(file, expected) {
   const home = join(ws.root, 'nvim-home');
-  const env = { ...process.env, TAGWRIGHT_CLI: serverCommand, TAGWRIGHT_SPEC: JSON.stringify(spec),
+  const env = { ...process.env, TAGWRIGHT_CLI: serverCommand, TAGWRIGHT_EXPECTED: JSON.stringify(expected),
     XDG_DATA_HOME: join(home, 'data'), XDG_STATE_HOME: join(home, 'state'),
     XDG_CACHE_HOME: join(home, 'cache'), XDG_CONFIG_HOME: join(home, 'config') };
   const run = spawnSync('nvim', ['--headless', '--clean', '-n', '-i', 'NONE', '-u', script, join(ws.root, file)],

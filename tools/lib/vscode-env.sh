@@ -19,14 +19,14 @@ vscode_code_server="$vscode_code_server_dir/node_modules/.bin/code-server"
 # Installs one npm package at an exact version into its own folder; the folder
 # only appears once the install succeeded, so an interrupted run starts over.
 vscode_npm_install_into() {
-  local dir="$1" spec="$2"
+  local dir="$1" wanted="$2"
   [ -e "$dir/.installed" ] && return 0
   local tmp="$dir.partial"
   rm -rf "$tmp" "$dir"
   mkdir -p "$tmp"
   (cd "$tmp" && printf '{"name":"cache","private":true}\n' >package.json &&
-    timeout 1200 npm install --no-audit --no-fund --loglevel=error --save-exact "$spec" >install.log 2>&1) || {
-    echo "vscode-env: npm install $spec failed; the end of its log:" >&2
+    timeout 1200 npm install --no-audit --no-fund --loglevel=error --save-exact "$wanted" >install.log 2>&1) || {
+    echo "vscode-env: npm install $wanted failed; the end of its log:" >&2
     tail -n 30 "$tmp/install.log" >&2
     return 1
   }

@@ -1,12 +1,12 @@
 -- Drives tagwright-cli lsp from Neovim (0.7 or later) without a user config:
 -- opens the file given as argument, waits for diagnostics, asks for completion
--- and hover at the positions of $TAGWRIGHT_SPEC (JSON), prints one JSON line per
+-- and hover at the positions of $TAGWRIGHT_EXPECTED (JSON), prints one JSON line per
 -- result, stops the server and quits. Exit 0 = done, 1 = a step failed,
 -- 2 = a Lua error (caught, so that headless nvim never waits for ever).
 local out = function(tag, v) io.stdout:write(tag, ' ', vim.fn.json_encode(v), '\n') end
 local fail = function(msg) io.stdout:write('FAIL ', msg, '\n'); vim.cmd('cquit 1') end
 local ok, err = pcall(function()
-  local spec = vim.fn.json_decode(os.getenv('TAGWRIGHT_SPEC'))
+  local expected = vim.fn.json_decode(os.getenv('TAGWRIGHT_EXPECTED'))
   -- As Chinese users set it: GBK files are read as GBK.
   vim.o.fileencodings = 'ucs-bom,utf-8,gbk,latin1'
   vim.cmd('edit ' .. vim.fn.fnameescape(vim.fn.argv(0)))
@@ -16,7 +16,7 @@ local ok, err = pcall(function()
                                     root_dir = vim.fn.getcwd() })
   if not id then return fail('start_client returned nil') end
   vim.lsp.buf_attach_client(bufnr, id)
-  if not vim.wait(10000, function() return #vim.diagnostic.get(bufnr) >= spec.diagnostics end, 20) then
+  if not vim.wait(10000, function() return #vim.diagnostic.get(bufnr) >= expected.diagnostics end, 20) then
     return fail('no diagnostics in 10 s')
   end
   for _, d in ipairs(vim.diagnostic.get(bufnr)) do
@@ -28,21 +28,21 @@ local ok, err = pcall(function()
     if not (res and res[id]) then return nil end
     return res[id].result
   end
-  local list = request('textDocument/completion', spec.completion)
+  local list = request('textDocument/completion', expected.completion)
   if not list then return fail('no completion result') end
   local items = {}
   for _, item in ipairs(list.items or list) do
     items[#items + 1] = { item.label, item.insertTextFormat, item.textEdit and item.textEdit.newText }
   end
   out('completion', items)
-  local hover = request('textDocument/hover', spec.hover)
+  local hover = request('textDocument/hover', expected.hover)
   if not hover then return fail('no hover result') end
   out('hover', hover.contents)
   -- A change typed into the buffer: the diagnostics follow it.
-  vim.api.nvim_buf_set_lines(bufnr, 0, 0, false, { spec.insert })
+  vim.api.nvim_buf_set_lines(bufnr, 0, 0, false, { expected.insert })
   if not vim.wait(10000, function()
     local d = vim.diagnostic.get(bufnr)
-    return #d > 0 and d[1].lnum == spec.movedTo
+    return #d > 0 and d[1].lnum == expected.movedTo
   end, 20) then return fail('diagnostics did not follow the change') end
   out('moved', vim.diagnostic.get(bufnr)[1].lnum)
   vim.lsp.stop_client(id)
