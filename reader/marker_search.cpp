@@ -1,7 +1,6 @@
 #include "reader/marker_search.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "reader/byte_search.h"
 
@@ -20,7 +19,7 @@ bool standsAt(std::string_view text, std::size_t at, std::string_view pattern) {
 }
 
 // First occurrence of `pattern` in `text` at or after `from`, found by
-// looking for its byte at `anchor` with memchr.
+// looking for its byte at `anchor` with findByte.
 std::size_t findFrom(std::string_view text, std::string_view pattern, std::size_t anchor,
                      std::size_t from) {
   const std::size_t size = text.size();
@@ -87,10 +86,8 @@ void MarkerScan::groupClosers(std::string_view text, const Markers& markers) {
     // between the prefix and the next closing byte.
     const std::size_t nameStart = at + prefix;
     const std::size_t window = std::min(text.size() - nameStart, kMaxNameLength + 1);
-    const void* close = std::memchr(text.data() + nameStart, markers.close, window);
-    if (close == nullptr) continue;
-    const std::size_t nameEnd =
-        static_cast<std::size_t>(static_cast<const char*>(close) - text.data());
+    const std::size_t nameEnd = findByte(text.data(), nameStart, nameStart + window, markers.close);
+    if (nameEnd == nameStart + window) continue;
     if (nameEnd == nameStart) continue;
     const auto named = names_.emplace(text.substr(nameStart, nameEnd - nameStart), ranges_.size());
     if (named.second) ranges_.push_back({0, 0});

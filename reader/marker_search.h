@@ -18,7 +18,7 @@ constexpr std::size_t kNotFound = std::string_view::npos;
 
 // First occurrence of `pattern` at or after a position, for positions that
 // never decrease from one call to the next. `anchor` is the index in `pattern`
-// of a byte that is rare in templates, looked for with memchr.
+// of a byte that is rare in templates, looked for with findByte.
 class ForwardSearch {
  public:
   ForwardSearch(std::string_view text, std::string_view pattern, std::size_t anchor);

@@ -25,3 +25,9 @@ export function workbenchUrl(server, target, payload) {
 export function deadline(ms, what) {
   return new Promise((_, reject) => setTimeout(() => reject(new Error(`${what}: no answer in ${ms / 1000} s`)), ms).unref());
 }
+
+// Presses `keys` together on `page` (Control+KeyP) and lets them go in reverse.
+export async function chord(page, ...keys) {
+  for (const k of keys) await page.keyboard.down(k);
+  for (const k of [...keys].reverse()) await page.keyboard.up(k);
+}

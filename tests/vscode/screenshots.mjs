@@ -5,7 +5,7 @@
 //   OUT_PREFIX-hover.png      hover on {dede:arclist
 //   OUT_PREFIX-completion.png completion after {dede:
 // Each step waits for what it shows and fails (exit 1) when it does not appear.
-import { launch, workbenchUrl } from './browser.mjs';
+import { chord, launch, workbenchUrl } from './browser.mjs';
 
 const [server, folder, prefix] = process.argv.slice(2);
 const browser = await launch(process.env.CHROMIUM_CONFIG || '/tmp/tagwright-chromium');
@@ -14,13 +14,9 @@ const say = (what) => console.log(`${((Date.now() - t0) / 1000).toFixed(1)}s ${w
 let status = 1;
 try {
   const page = await browser.newPage();
-  const chord = async (...keys) => {
-    for (const k of keys) await page.keyboard.down(k);
-    for (const k of [...keys].reverse()) await page.keyboard.up(k);
-  };
   const visible = (selector, timeout = 60000) => page.waitForSelector(selector, { visible: true, timeout });
   const openFile = async (name) => {
-    await chord('Control', 'KeyP');
+    await chord(page, 'Control', 'KeyP');
     await visible('.quick-input-widget input');
     await page.keyboard.type(name);
     await visible('.quick-input-list .monaco-list-row');
@@ -28,7 +24,7 @@ try {
     await page.waitForFunction((n) => document.querySelector('.tab.active')?.textContent.includes(n), { timeout: 30000 }, name);
   };
   const goTo = async (line, column) => {
-    await chord('Control', 'KeyG');
+    await chord(page, 'Control', 'KeyG');
     await visible('.quick-input-widget input');
     await page.keyboard.type(`${line}:${column}`);
     await page.keyboard.press('Enter');
@@ -41,7 +37,7 @@ try {
   await openFile('index.htm');
   await visible('.monaco-editor .squiggly-warning');
   await visible('.statusbar-item[id="tagwright.tagwright.tagwright.documentInfo"], .statusbar-item[aria-label*="DedeCMS"]', 30000);
-  await chord('Control', 'Shift', 'KeyM');
+  await chord(page, 'Control', 'Shift', 'KeyM');
   await page.waitForFunction(() => document.querySelectorAll('.markers-panel .monaco-list-row').length >= 3, { timeout: 30000 });
   const problems = await page.$$eval('.markers-panel .monaco-list-row', (rows) => rows.map((r) => r.getAttribute('aria-label')));
   say(`problems: ${JSON.stringify(problems)}`);
@@ -52,8 +48,8 @@ try {
   say('problems shot');
 
   await goTo(6, 9);
-  await chord('Control', 'KeyK');
-  await chord('Control', 'KeyI');
+  await chord(page, 'Control', 'KeyK');
+  await chord(page, 'Control', 'KeyI');
   await page.waitForFunction(() => [...document.querySelectorAll('.monaco-hover')].some((h) => h.offsetParent && /arclist/.test(h.textContent)), { timeout: 30000 });
   await new Promise((r) => setTimeout(r, 500));
   await page.screenshot({ path: `${prefix}-hover.png` });

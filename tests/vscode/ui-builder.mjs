@@ -7,7 +7,7 @@
 import { readFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { basename } from 'node:path';
-import { launch, workbenchUrl } from './browser.mjs';
+import { chord, launch, workbenchUrl } from './browser.mjs';
 
 const [server, workspace, file, cli] = process.argv.slice(2);
 const before = readFileSync(file, 'utf8');
@@ -19,10 +19,6 @@ const browser = await launch(process.env.CHROMIUM_CONFIG || '/tmp/tagwright-chro
 let status = 1;
 try {
   const page = await browser.newPage();
-  const chord = async (...keys) => {
-    for (const k of keys) await page.keyboard.down(k);
-    for (const k of [...keys].reverse()) await page.keyboard.up(k);
-  };
   const input = '.quick-input-widget input';
   // Waits for the quick input to show `title` (a builder's prompt), then types and accepts.
   const answer = async (title, text) => {
@@ -36,7 +32,7 @@ try {
   };
   await page.goto(workbenchUrl(server, workspace));
   await page.waitForSelector('.explorer-folders-view .monaco-list-row', { visible: true, timeout: 120000 });
-  await chord('Control', 'KeyP');
+  await chord(page, 'Control', 'KeyP');
   await page.waitForSelector(input, { visible: true });
   await page.keyboard.type(basename(file));
   await page.waitForSelector('.quick-input-list .monaco-list-row', { visible: true });
@@ -47,7 +43,7 @@ try {
   const cursorAt = (text) => page.waitForFunction((t) => document.querySelector('.statusbar')?.textContent.includes(t),
     { timeout: 5000 }, text).then(() => true, () => false);
   for (let attempt = 0; ; attempt++) {
-    await chord('Control', 'KeyG');
+    await chord(page, 'Control', 'KeyG');
     await page.waitForSelector(input, { visible: true });
     await page.keyboard.type('2:1');
     await page.keyboard.press('Enter');
@@ -65,7 +61,7 @@ try {
   await answer('栏目ID', '7');
   await answer('栏目数', '12');
   await page.waitForFunction(() => document.querySelector('.tab.active.dirty'), { timeout: 30000 });
-  await chord('Control', 'KeyS');
+  await chord(page, 'Control', 'KeyS');
   let got = before;
   for (const end = Date.now() + 30000; Date.now() < end && got === before; await new Promise((r) => setTimeout(r, 200))) {
     got = readFileSync(file, 'utf8');
