@@ -32,13 +32,9 @@ void checkText(std::string_view text, std::size_t base, PageKind page, unsigned 
                std::string_view replacedFields, const CheckOptions& options) {
   reader::ReadResult read = reader::readTemplate(text);
   if (depth == 0) engines = pageEngines(page, read);
-  Context c{text, base, read, page, cs, out, depth > 0, {}, {}, replacedFields, engines};
+  Context c{text, base, read, page, cs, out, depth > 0, {}, replacedFields, engines};
   c.versions = options.versions;
   c.site = options.site;
-  c.attributes.reserve(read.tags.size());
-  for (const reader::ReadTag& tag : read.tags) {
-    c.attributes.push_back(attributeTokens(text, tag, kDedeMarkers));
-  }
   c.sites = findSites(text, read);
   runRules(c);
   if (depth >= kMaxDepth) return;

@@ -20,6 +20,10 @@ Finding& Context::report(const Rule& rule, std::string_view key, std::size_t sta
   return f;
 }
 
+Tokens Context::tokens(std::size_t k) const {
+  return attributeTokens(text, read.tags[k], kDedeMarkers);
+}
+
 void Context::fix(Finding& finding, bool safe, std::string titleZh, std::string titleEn,
                   std::vector<Edit> edits) const {
   for (Edit& e : edits) {
@@ -43,7 +47,7 @@ bool Context::nameRange(std::size_t k, std::size_t& begin, std::size_t& end) con
   end = t.openingEnd();
   // A name= written later wins over the name after the dot.
   bool found = false;
-  for (const AttributeToken& token : attributes[k]) {
+  for (const AttributeToken& token : tokens(k)) {
     if (token.name == "name" && token.quote != 0) {
       begin = token.valueStart;
       end = token.valueEnd;

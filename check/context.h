@@ -24,8 +24,6 @@ struct Context {
   charset::Charset charset;
   std::vector<Finding>& out;
   bool insideContainer = false;  // `text` is a container's inner template
-  // The attribute tokens of read.tags, in the same order.
-  std::vector<Tokens> attributes;
   std::vector<Site> sites;
   // For a container's inner template: the [field:] names its library
   // replaces itself ('|'-separated).
@@ -45,6 +43,10 @@ struct Context {
            std::vector<Edit> edits) const;
   void relate(Finding& finding, std::size_t start, std::size_t end, std::string zh,
               std::string en) const;
+
+  // The attribute tokens of read.tags[k], read anew at each call: kept for
+  // every tag, those of a large template would outweigh the template.
+  Tokens tokens(std::size_t k) const;
 
   // The range of the name tag `k` gives (the value of name=, or what follows
   // the dot of {dede:field.title}): true when found, else the opening text.

@@ -193,7 +193,7 @@ void checkUnreadAttribute(const Context& c) {
     // The engines of this page that render the tag and read its attributes.
     const unsigned here = entry->engines & engines & ~entry->disabledIn;
     if (here == 0 || (entry->openIn & here) != 0) continue;
-    for (const AttributeToken& t : c.attributes[k]) {
+    for (const AttributeToken& t : c.tokens(k)) {
       if (!t.hasEquals || !isPlainName(t.name)) continue;
       const AttributeEntry* attribute = findAttribute(*entry, t.name, here);
       bool unread = attribute == nullptr && entry->attributesComplete;
@@ -279,7 +279,8 @@ void checkBadValue(const Context& c) {
       if (a.value.find_first_of("'\"=") != std::string::npos) continue;  // a malformed text
       // A library the site changed may know the value: it names it.
       if (patched != nullptr && patched->words.count(std::string(a.value)) != 0) continue;
-      const AttributeToken* token = lastToken(c.attributes[k], a.name);
+      const Tokens tokens = c.tokens(k);
+      const AttributeToken* token = lastToken(tokens, a.name);
       std::size_t at = token != nullptr ? token->nameStart : c.read.tags[k].start;
       std::size_t end = token != nullptr ? token->end : c.read.tags[k].openingEnd();
       std::string name = c.show(a.name);
@@ -326,7 +327,7 @@ void checkBadValue(const Context& c) {
 
 void checkBareWord(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
-    for (const AttributeToken& t : c.attributes[k]) {
+    for (const AttributeToken& t : c.tokens(k)) {
       if (t.name.find_first_of("'\"") != std::string::npos) continue;
       std::size_t blank = t.name.rfind(' ');
       if (blank == std::string::npos && t.hasEquals) continue;
@@ -347,7 +348,7 @@ void checkBareWord(const Context& c) {
 
 void checkQuoteInValue(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
-    const auto& tokens = c.attributes[k];
+    const Tokens tokens = c.tokens(k);
     for (std::size_t i = 1; i < tokens.size(); ++i) {
       const AttributeToken& prev = tokens[i - 1];
       if (tokens[i].name.find(prev.quote) == std::string::npos) continue;
@@ -362,7 +363,7 @@ void checkQuoteInValue(const Context& c) {
 
 void checkTypographicQuote(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
-    for (const AttributeToken& t : c.attributes[k]) {
+    for (const AttributeToken& t : c.tokens(k)) {
       if (t.quote != ' ') continue;
       const std::string_view written = c.text.substr(t.valueStart, t.valueEnd - t.valueStart);
       const std::size_t open = typographicQuote(written, c.charset);
@@ -387,7 +388,7 @@ void checkTypographicQuote(const Context& c) {
 
 void checkCommaList(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
-    for (const AttributeToken& t : c.attributes[k]) {
+    for (const AttributeToken& t : c.tokens(k)) {
       if (t.quote != ' ') continue;
       std::size_t comma = t.value.find(',');
       bool list = false;
@@ -426,7 +427,7 @@ void checkCommaList(const Context& c) {
 
 void checkMissingValue(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
-    const auto& tokens = c.attributes[k];
+    const Tokens tokens = c.tokens(k);
     for (std::size_t i = 0; i < tokens.size(); ++i) {
       const AttributeToken& t = tokens[i];
       if (!t.hasEquals || !t.blankAfterEquals || t.quote != ' ') continue;
@@ -442,7 +443,7 @@ void checkMissingValue(const Context& c) {
 
 void checkBraceInValue(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
-    reportCutValue(c, rules::braceInValue, c.read.tags[k], c.attributes[k], kDedeMarkers);
+    reportCutValue(c, rules::braceInValue, c.read.tags[k], c.tokens(k), kDedeMarkers);
   }
 }
 
@@ -460,7 +461,7 @@ void checkGbkBackslash(const Context& c) {
   if (c.charset != charset::Charset::gbk) return;
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
     const TagExtent& t = c.read.tags[k];
-    scanGbk5c(c, attributeBegin(t, kDedeMarkers), t.attributeEnd, '}', c.attributes[k]);
+    scanGbk5c(c, attributeBegin(t, kDedeMarkers), t.attributeEnd, '}', c.tokens(k));
     for (const reader::FieldTag& f : c.read.tags[k].fields) {
       const TagExtent& ft = f;
       Tokens attributes = attributeTokens(c.text, ft, kFieldMarkers);

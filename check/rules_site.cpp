@@ -21,12 +21,8 @@ namespace {
 
 constexpr std::size_t kFieldMarkerLength = 7;  // "[field:"
 
-// The attribute tokens of tag `k` and of a field, as the CMS's grammar reads
-// them, with where they stand.
-const Tokens& tagTokens(const Context& c, std::size_t k) {
-  return c.attributes[k];
-}
-
+// The attribute tokens of a field, as the CMS's grammar reads them, with
+// where they stand.
 Tokens fieldTokens(const Context& c, const reader::FieldTag& f) {
   return attributeTokens(c.text, f, kFieldMarkers);
 }
@@ -256,11 +252,12 @@ void checkFunctions(const Context& c, bool syntax) {
     const unsigned here = entry != nullptr ? entry->engines & c.engines : 0;
     // A value cut by a close is told once, by brace-in-value or
     // bracket-in-function: what is left of it is no PHP to judge.
-    const Tokens& tokens = tagTokens(c, k);
     if (here != 0 && (here & kTagParseEngines) != 0 &&
-        reader::findAttribute(tag.attributes, "function") != nullptr &&
-        !closeCutsValue(c.text, tag, tokens, kDedeMarkers)) {
-      checkFunction(c, tokens, shownTag(c, k), syntax);
+        reader::findAttribute(tag.attributes, "function") != nullptr) {
+      const Tokens tokens = c.tokens(k);
+      if (!closeCutsValue(c.text, tag, tokens, kDedeMarkers)) {
+        checkFunction(c, tokens, shownTag(c, k), syntax);
+      }
     }
     for (const reader::FieldTag& f : tag.fields) {
       // The tokens are read only for a field that has a function.
@@ -284,7 +281,7 @@ void checkUndefinedFunction(const Context& c) {
 
 void checkDuplicateAttribute(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
-    const Tokens& tokens = tagTokens(c, k);
+    const Tokens tokens = c.tokens(k);
     for (std::size_t i = 0; i < tokens.size(); ++i) {
       const AttributeToken& t = tokens[i];
       if (!t.hasEquals || !isPlainName(t.name)) continue;
@@ -320,7 +317,8 @@ void checkDeadCurrentstyle(const Context& c) {
     const std::string_view* style = reader::findAttribute(tag.attributes, "currentstyle");
     if (!isSet(typeid_) || style == nullptr || style->empty()) continue;
     if (type != nullptr && !type->empty() && *type != "son" && *type != "sun") continue;
-    const AttributeToken* token = lastToken(tagTokens(c, k), "currentstyle");
+    const Tokens tokens = c.tokens(k);
+    const AttributeToken* token = lastToken(tokens, "currentstyle");
     const std::size_t b = token != nullptr ? nameBegin(*token) : tag.start;
     const std::size_t en = token != nullptr ? nameEnd(*token) : tag.openingEnd();
     c.report(rules::deadCurrentstyle, "", b, en, {shownTag(c, k), c.show(*typeid_)});

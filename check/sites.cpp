@@ -36,22 +36,6 @@ void forEachMarker(std::string_view text, Found found) {
   }
 }
 
-// Occurrences of the three markers in `text`, in order: counted first, so
-// that the sites take their room once.
-std::vector<Site> markersIn(std::string_view text) {
-  std::size_t count = 0;
-  forEachMarker(text, [&count](std::size_t, Marker) { ++count; });
-  std::vector<Site> sites;
-  sites.reserve(count);
-  forEachMarker(text, [&sites](std::size_t offset, Marker marker) {
-    Site s;
-    s.offset = offset;
-    s.marker = marker;
-    sites.push_back(s);
-  });
-  return sites;
-}
-
 // The dropped tag of `dropped` at or around `offset` (sorted by start, not
 // overlapping): `cursor` walks on and never back.
 const reader::DroppedTag* droppedAround(const std::vector<reader::DroppedTag>& dropped,
@@ -124,6 +108,15 @@ Place innerPlace(const reader::ReadTag& tag) {
   return Place::inOtherInner;
 }
 
+// True for the places of text the reader took as a tag or a field: the
+// tag's own start and closer and what lies inside them (attribute texts,
+// fields, a container's inner template, which is checked as a template of
+// its own).
+bool registered(Place place) {
+  return place == Place::tagStart || place == Place::ownCloser || place == Place::inAttributes ||
+         place == Place::inContainer || place == Place::inField;
+}
+
 }  // namespace
 
 void trimmedInner(const reader::ReadTag& tag, std::size_t& begin, std::size_t& end) {
@@ -134,12 +127,15 @@ void trimmedInner(const reader::ReadTag& tag, std::size_t& begin, std::size_t& e
 }
 
 std::vector<Site> findSites(std::string_view text, const reader::ReadResult& read) {
-  std::vector<Site> sites = markersIn(text);
+  std::vector<Site> sites;
   const bool shortSource = reader::tooShortToRead(text, kDedeMarkers);
   const bool stopped = read.stopped != reader::StopReason::none;
   std::size_t k = 0;
   std::size_t dropped = 0;
-  for (Site& s : sites) {
+  forEachMarker(text, [&](std::size_t offset, Marker marker) {
+    Site s;
+    s.offset = offset;
+    s.marker = marker;
     while (k < read.tags.size() && read.tags[k].end <= s.offset) ++k;
     if (shortSource) {
       s.place = Place::shortSource;
@@ -164,7 +160,8 @@ std::vector<Site> findSites(std::string_view text, const reader::ReadResult& rea
     } else {
       s.place = Place::outside;
     }
-  }
+    if (!registered(s.place)) sites.push_back(s);
+  });
   return sites;
 }
 

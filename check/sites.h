@@ -48,8 +48,11 @@ struct Site {
   bool stopsHere = false;  // the (field) reading gave up at this site
 };
 
-// Sites of `text` (a template read as `read`). Block tags' [field:] sites are
-// placed by the block's own reading.
+// Sites of `text` (a template read as `read`), in order. Block tags' [field:]
+// sites are placed by the block's own reading. The sites of text the reader
+// took as a tag or a field (their starts, closers, attribute texts, the
+// fields of blocks and a container's inner template, checked on its own)
+// are left out: no rule looks at them, and a large template has millions.
 std::vector<Site> findSites(std::string_view text, const reader::ReadResult& read);
 
 // The inner text of `tag` as a block's library reads it (PHP trim()), as

@@ -45,15 +45,27 @@ std::size_t preparedLength(std::string_view raw) {
 AttributeTokens readAttributeTokens(std::string_view raw, std::size_t base) {
   AttributeTokens tokens;
   std::vector<AttributeToken>& items = tokens.items_;
-  std::string s;
+  // Where the prepared text is a run of `raw` (the common case), it is read
+  // in place and its offsets are those of `raw` moved by the trimmed lead;
+  // else it is made, with the offset in `raw` of each of its bytes.
+  const bool inPlace = surveyAttributeText(raw).inPlace;
+  std::string made;
   std::vector<std::size_t> offsets;
-  prepare(raw, s, &offsets);
+  std::string_view s;
+  std::size_t lead = 0;
+  if (inPlace) {
+    s = phpTrim(raw);
+    lead = static_cast<std::size_t>(s.data() - raw.data());
+  } else {
+    prepare(raw, made, &offsets);
+    s = made;
+  }
   if (s.empty() || s.size() > kMaxAttributeText) return tokens;
   // Each token but a last open one ends at or after an '=': room for all at once.
   items.reserve(static_cast<std::size_t>(std::count(s.begin(), s.end(), '=')) + 1);
-  const auto at = [&](std::size_t k) { return base + offsets[k]; };
+  const auto at = [&](std::size_t k) { return base + (inPlace ? lead + k : offsets[k]); };
   // Names stored lower-cased (those with '=' and a capital) take room of
-  // their own; the rest are runs of `s`, to be moved to where they stay.
+  // their own; the rest are runs of `s`, to be kept where they stay.
   const auto lowered = [](const AttributeToken& t) { return t.hasEquals && hasUpper(t.name); };
   std::size_t loweredBytes = 0;
   walkAttributes(s, [&](const GrammarRead& r) {
@@ -80,19 +92,17 @@ AttributeTokens readAttributeTokens(std::string_view raw, std::size_t base) {
     items.push_back(t);
   });
 
-  // Where the prepared text is a run of `raw`, a run of `s` is the same run
-  // of the template; else the tokens keep a copy of `s`.
-  const bool inPlace = surveyAttributeText(raw).inPlace;
-  const std::size_t lead = inPlace ? static_cast<std::size_t>(phpTrim(raw).data() - raw.data()) : 0;
+  // Runs of a text read in place are runs of the template already; a made
+  // text is kept by the tokens, with the lowered names after it.
   const std::size_t copied = inPlace ? 0 : s.size();
   if (copied + loweredBytes > 0) {
     tokens.text_.reset(new char[copied + loweredBytes]);
     s.copy(tokens.text_.get(), copied);
   }
   const auto kept = [&](std::string_view run) {
+    if (inPlace) return run;
     const std::size_t offset = static_cast<std::size_t>(run.data() - s.data());
-    return inPlace ? raw.substr(lead + offset, run.size())
-                   : std::string_view(tokens.text_.get() + offset, run.size());
+    return std::string_view(tokens.text_.get() + offset, run.size());
   };
   char* free = tokens.text_ ? tokens.text_.get() + copied : nullptr;
   for (AttributeToken& t : items) {
