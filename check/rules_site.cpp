@@ -201,7 +201,7 @@ void checkBlockFields(const Context& c, std::size_t k) {
     const bool inAdded = std::find(added.begin(), added.end(), lowered(name)) != added.end();
     if (inAdded && joined) continue;
     const std::size_t b = f.start + kFieldMarkerLength;
-    const std::size_t en = std::min(b + name.size(), f.end);
+    const std::size_t en = std::min<std::size_t>(b + name.size(), f.end);
     const std::string shown = shownTag(c, k);
     if (filled->addFields && (inAdded || isAddonColumn(name))) {
       c.report(rules::unfilledField, "addon", b, en, {shown, c.show(name)});

@@ -80,12 +80,24 @@ void placeField(Site& s, std::string_view text, const reader::ReadResult& read, 
                                                                : UnreadWhy::noEnd;
     return;
   }
-  const auto field = std::upper_bound(
-      tag.fields.begin(), tag.fields.end(), s.offset,
-      [](std::size_t offset, const reader::FieldTag& f) { return offset < f.end; });
-  if (field != tag.fields.end() && field->start <= s.offset) {
-    s.place = field->start == s.offset ? Place::tagStart : Place::inField;
-    return;
+  // The first field that ends after the site (fields are in order and
+  // apart), found by halving.
+  std::size_t low = 0;
+  std::size_t high = tag.fields.size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (tag.fields[middle].end <= s.offset) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  if (low < tag.fields.size()) {
+    const reader::FieldTag field = tag.fields[low];
+    if (field.start <= s.offset) {
+      s.place = field.start == s.offset ? Place::tagStart : Place::inField;
+      return;
+    }
   }
   const auto dropped = std::upper_bound(
       read.droppedFields.begin(), read.droppedFields.end(), s.offset,

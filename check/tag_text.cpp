@@ -47,7 +47,7 @@ bool closeCutsValue(std::string_view text, const TagExtent& tag, const Tokens& t
   const AttributeToken& last = tokens.back();
   if (last.terminated || (last.quote != '\'' && last.quote != '"')) return false;
   const std::size_t from = tag.attributeEnd + 1;
-  const std::size_t limit = std::min({tag.contentEnd, text.size(), from + kLookahead});
+  const std::size_t limit = std::min<std::size_t>({tag.contentEnd, text.size(), from + kLookahead});
   for (std::size_t i = from; i < limit; ++i) {
     // The value's own quote, followed by the rest of an attribute text. A
     // quote that opens an HTML attribute of the inner text (`typeid='12}<a

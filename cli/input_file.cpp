@@ -1,5 +1,6 @@
 #include "cli/input_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -12,24 +13,37 @@ namespace tagwright::cli {
 
 namespace {
 
-bool readStream(std::istream& stream, std::string& bytes) {
+enum class Read { done, failed, tooLong };
+
+// Reads `stream` to its end into `bytes`, giving up once they are longer
+// than `limit`.
+Read readStream(std::istream& stream, std::string& bytes, std::size_t limit) {
   char buffer[1 << 16];
   while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(stream.gcount()));
+    const auto got = static_cast<std::size_t>(stream.gcount());
+    if (got > limit - std::min(limit, bytes.size())) {
+      bytes.clear();
+      return Read::tooLong;
+    }
+    bytes.append(buffer, got);
   }
-  return !stream.bad();
+  return stream.bad() ? Read::failed : Read::done;
+}
+
+std::string tooLong(const std::string& path, std::size_t limit) {
+  return path + ": longer than " + std::to_string(limit) + " bytes, more than a template may be";
 }
 
 }  // namespace
 
-bool readInput(const std::string& path, Console& console, std::string& bytes, std::string& error) {
+bool readInput(const std::string& path, Console& console, std::string& bytes, std::string& error,
+               std::size_t limit) {
   bytes.clear();
   if (path == "-") {
-    if (!readStream(console.in, bytes)) {
-      error = "-: cannot read standard input";
-      return false;
-    }
-    return true;
+    const Read read = readStream(console.in, bytes, limit);
+    if (read == Read::tooLong) error = tooLong(path, limit);
+    if (read == Read::failed) error = "-: cannot read standard input";
+    return read == Read::done;
   }
   const std::filesystem::path file = std::filesystem::u8path(path);
   std::error_code code;
@@ -44,12 +58,15 @@ bool readInput(const std::string& path, Console& console, std::string& bytes, st
     return false;
   }
   const auto size = std::filesystem::file_size(file, code);
-  if (!code) bytes.reserve(static_cast<std::size_t>(size));
-  if (!readStream(stream, bytes)) {
-    error = path + ": read error";
+  if (!code && size > limit) {
+    error = tooLong(path, limit);
     return false;
   }
-  return true;
+  if (!code) bytes.reserve(static_cast<std::size_t>(size));
+  const Read read = readStream(stream, bytes, limit);
+  if (read == Read::tooLong) error = tooLong(path, limit);
+  if (read == Read::failed) error = path + ": read error";
+  return read == Read::done;
 }
 
 }  // namespace tagwright::cli

@@ -14,6 +14,14 @@ void OpenDocument::refresh() {
             : site && site->charset ? *site->charset
                                     : charsetOnDisk;
   bytes.encode(text.text(), charset);
+  if (bytes.bytes().size() > reader::kMaxTemplateSize) {
+    // Grown by changes past the longest template the reader reads.
+    findings.clear();
+    suppressions.clear();
+    pageReason = "too long to check";
+    stale = false;
+    return;
+  }
   const reader::ReadResult read = reader::readTemplate(bytes.bytes());
   const bool chinese = settings.language.value_or(check::Language::en) == check::Language::zh;
   if (settings.page) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 #include "reader/attribute_table.h"
 #include "reader/attribute_text.h"
@@ -13,13 +14,19 @@ namespace tagwright::reader {
 
 namespace {
 
+// An offset as an extent keeps it: it fits, since a template is at most
+// kMaxTemplateSize long.
+std::uint32_t kept(std::size_t offset) {
+  return static_cast<std::uint32_t>(offset);
+}
+
 // Moves the offsets of `extent` by `base`.
 void shift(TagExtent& extent, std::size_t base) {
-  extent.start += base;
-  extent.end += base;
-  extent.nameEnd += base;
-  extent.attributeEnd += base;
-  extent.contentEnd += base;
+  extent.start = kept(extent.start + base);
+  extent.end = kept(extent.end + base);
+  extent.nameEnd = kept(extent.nameEnd + base);
+  extent.attributeEnd = kept(extent.attributeEnd + base);
+  extent.contentEnd = kept(extent.contentEnd + base);
 }
 
 // Where a level's reading gave up.
@@ -46,6 +53,7 @@ struct Scratch {
   MarkerScan dede;
   MarkerScan fields;
   AttributeTableReader table;
+  std::vector<Attribute> fieldAttributes;  // of one block's fields, in order
 };
 
 // The CMS's loop over a text: find the next start marker, read the name,
@@ -109,11 +117,11 @@ Stop readLevel(std::string_view text, const Markers& markers, MarkerScan& scan,
     }
     const bool registered = table.read(text.substr(nameStart, close - nameStart), store);
     TagExtent extent;
-    extent.start = start;
-    extent.end = end;
-    extent.nameEnd = nameEnd;
-    extent.attributeEnd = close;
-    extent.contentEnd = endPos;
+    extent.start = kept(start);
+    extent.end = kept(end);
+    extent.nameEnd = kept(nameEnd);
+    extent.attributeEnd = kept(close);
+    extent.contentEnd = kept(endPos);
     extent.slashEnd = slashWins;
     if (!registered) {
       DroppedTag dropped;
@@ -154,18 +162,30 @@ void readFields(ReadTag& tag, std::size_t block, Scratch& scratch, ReadResult& r
   // start marker (each registered field has its own) and the rest given back.
   ReadResult::Storage& storage = result.storage;
   const std::size_t room = scratch.fields.startCount();
-  FieldTag* fields = storage.fields.allocate(room);
+  FieldRecord* fields = storage.fields.allocate(room);
   std::size_t count = 0;
+  // The attributes of all the block's fields are kept as one run.
+  std::vector<Attribute>& blockAttributes = scratch.fieldAttributes;
+  blockAttributes.clear();
   const Stop stop = readLevel(
       trimmed, kFieldMarkers, scratch.fields, scratch.table, storage.text,
       [&](const LevelTag& field) {
-        FieldTag& out = fields[count++];
-        static_cast<TagExtent&>(out) = field;
-        shift(out, base);
-        out.name = field.name;
+        // Offsets fit: the template is at most kMaxTemplateSize long, a
+        // name at most kMaxNameLength and an attribute table's texts at
+        // most kMaxAttributeText.
         const std::vector<Attribute>& attributes = scratch.table.attributes();
-        out.attributes = storage.attributes.append(attributes.data(), attributes.size());
-        out.inner = field.inner;
+        FieldRecord& out = fields[count++];
+        out.name = field.name.data();
+        out.start = static_cast<std::uint32_t>(field.start);
+        out.attributeEnd = static_cast<std::uint32_t>(field.attributeEnd);
+        out.contentEnd = static_cast<std::uint32_t>(field.contentEnd);
+        out.firstAttribute = static_cast<std::uint32_t>(blockAttributes.size());
+        blockAttributes.insert(blockAttributes.end(), attributes.begin(), attributes.end());
+        out.nameLength = static_cast<std::uint16_t>(field.name.size());
+        out.attributeCount = static_cast<std::uint16_t>(attributes.size());
+        out.writtenNameLength =
+            static_cast<std::uint8_t>(field.nameEnd - field.start - kFieldMarkers.start.size());
+        out.slashEnd = field.slashEnd;
       },
       [&](DroppedTag field) {
         shift(field, base);
@@ -173,14 +193,21 @@ void readFields(ReadTag& tag, std::size_t block, Scratch& scratch, ReadResult& r
         result.droppedFields.push_back(field);
       });
   storage.fields.giveBack(room - count);
-  if (count > 0) tag.fields = ListView<FieldTag>(fields, count);
+  if (count > 0) {
+    const Attribute* attributes =
+        storage.attributes.append(blockAttributes.data(), blockAttributes.size()).begin();
+    tag.fields = FieldList(fields, count, attributes, trimmed.data(), base);
+  }
   tag.fieldsStopped = stop.reason;
-  if (stop.reason != StopReason::none) tag.fieldsStopOffset = base + stop.offset;
+  if (stop.reason != StopReason::none) tag.fieldsStopOffset = kept(base + stop.offset);
 }
 
 }  // namespace
 
 void readTemplate(std::string_view source, ReadResult& result) {
+  if (source.size() > kMaxTemplateSize) {
+    throw std::length_error("a template of 4 GiB or more is not read");
+  }
   result.tags.clear();
   result.dropped.clear();
   result.droppedFields.clear();
@@ -205,7 +232,7 @@ void readTemplate(std::string_view source, ReadResult& result) {
         const std::vector<Attribute>& attributes = scratch.table.attributes();
         tag.attributes = storage.attributes.append(attributes.data(), attributes.size());
         tag.inner = read.inner;
-        tag.innerStart = read.innerStart;
+        tag.innerStart = kept(read.innerStart);
         readFields(tag, result.tags.size() - 1, scratch, result);
       },
       [&](const DroppedTag& dropped) { result.dropped.push_back(dropped); });
@@ -228,6 +255,28 @@ std::size_t readNameEnd(std::string_view text, std::size_t nameStart, const Mark
 
 bool tooShortToRead(std::string_view text, const Markers& markers) {
   return text.size() <= markers.start.size() + kShortSourceSlack;
+}
+
+FieldTag FieldList::operator[](std::size_t i) const {
+  const FieldRecord& r = records_[i];
+  FieldTag field;
+  const std::size_t start = base_ + r.start;
+  const std::size_t contentEnd = base_ + r.contentEnd;
+  field.start = kept(start);
+  field.nameEnd = kept(start + kFieldMarkers.start.size() + r.writtenNameLength);
+  field.attributeEnd = kept(base_ + r.attributeEnd);
+  field.contentEnd = kept(contentEnd);
+  field.slashEnd = r.slashEnd;
+  // The tag ends after its "/]", or after its closer: "[/field:", the name
+  // as written and the close.
+  field.end = kept(r.slashEnd ? contentEnd + kFieldMarkers.slashEnd.size()
+                              : contentEnd + kFieldMarkers.closer.size() + r.writtenNameLength + 1);
+  field.name = std::string_view(r.name, r.nameLength);
+  field.attributes = Attributes(attributes_ + r.firstAttribute, r.attributeCount);
+  if (r.attributeEnd < r.contentEnd) {
+    field.inner = std::string_view(text_ + r.attributeEnd + 1, r.contentEnd - r.attributeEnd - 1);
+  }
+  return field;
 }
 
 const std::string_view* findAttribute(const Attributes& attributes, std::string_view name) {

@@ -7,10 +7,12 @@
 // (and must not change while it is used). Where the CMS stores a text changed
 // (lower-cased, blanks collapsed, `\]`), the view is into a copy the result
 // keeps. Attribute tables and [field:] lists are views into storage the
-// result owns, so a result is moved, never copied.
+// result owns, so a result is moved, never copied. Offsets are kept in 32
+// bits where there are many of them, so a template is less than 4 GiB long.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +33,7 @@ struct Attribute {
 // its place, the last occurrence its value. The tag's own name is not in it.
 using Attributes = ListView<Attribute>;
 
-enum class StopReason {
+enum class StopReason : std::uint8_t {
   none,
   emptyName,  // {dede: followed by no name: the reader gives up silently
   noEnd,      // neither a closer nor a /} follows: the CMS prints its one error
@@ -39,19 +41,23 @@ enum class StopReason {
 
 // Where the parts of a tag stand, as byte offsets in the whole template.
 struct TagExtent {
-  std::size_t start = 0;  // the start marker; `end` exclusive, as the CMS records them
-  std::size_t end = 0;
-  std::size_t nameEnd = 0;  // the name as written runs from the marker's end to here
+  std::uint32_t start = 0;  // the start marker; `end` exclusive, as the CMS records them
+  std::uint32_t end = 0;
+  std::uint32_t nameEnd = 0;  // the name as written runs from the marker's end to here
   // The close ('}' or ']') that ends the attribute text, or contentEnd when
   // there is none before it (the attribute text then runs to contentEnd).
-  std::size_t attributeEnd = 0;
-  std::size_t contentEnd = 0;  // where the "/}" or the closer starts
-  bool slashEnd = false;       // ended by "/}" (or "/]") rather than by its closer
+  std::uint32_t attributeEnd = 0;
+  std::uint32_t contentEnd = 0;  // where the "/}" or the closer starts
+  bool slashEnd = false;         // ended by "/}" (or "/]") rather than by its closer
 
   bool closeFound() const { return attributeEnd < contentEnd; }
   // Just after the attribute text's close, or the end: the opening text.
   std::size_t openingEnd() const { return closeFound() ? attributeEnd + 1 : end; }
 };
+
+// The longest template the reader reads: offsets of its many [field:] tags
+// are kept in 32 bits.
+inline constexpr std::size_t kMaxTemplateSize = 0xFFFFFFFFu;
 
 // A [field:...] tag read from a block's inner text.
 struct FieldTag : TagExtent {
@@ -60,18 +66,74 @@ struct FieldTag : TagExtent {
   std::string_view inner;  // a view into the template's bytes
 };
 
+// A [field:] tag as a block's list keeps it: a large template holds
+// millions, so the rest of a FieldTag is worked out when it is read out.
+struct FieldRecord {
+  const char* name;     // the stored name, nameLength bytes
+  std::uint32_t start;  // offsets from the list's first byte
+  std::uint32_t attributeEnd;
+  std::uint32_t contentEnd;
+  std::uint32_t firstAttribute;  // its table in the list's attributes
+  std::uint16_t nameLength;
+  std::uint16_t attributeCount;
+  std::uint8_t writtenNameLength;  // of the name as written, at most kMaxNameLength
+  bool slashEnd;
+};
+
+// The [field:] tags of a block, in order, each read out as a FieldTag.
+class FieldList {
+ public:
+  FieldList() = default;
+  // `records` with offsets from `text`, the template's byte at offset
+  // `base`, and their tables in `attributes`.
+  FieldList(const FieldRecord* records, std::size_t size, const Attribute* attributes,
+            const char* text, std::size_t base)
+      : records_(records), size_(size), attributes_(attributes), text_(text), base_(base) {}
+
+  class Iterator {
+   public:
+    Iterator(const FieldList* list, std::size_t i) : list_(list), i_(i) {}
+    FieldTag operator*() const { return (*list_)[i_]; }
+    Iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return i_ == other.i_; }
+    bool operator!=(const Iterator& other) const { return i_ != other.i_; }
+
+   private:
+    const FieldList* list_;
+    std::size_t i_;
+  };
+
+  Iterator begin() const { return Iterator(this, 0); }
+  Iterator end() const { return Iterator(this, size_); }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  FieldTag operator[](std::size_t i) const;
+  FieldTag front() const { return (*this)[0]; }
+  FieldTag back() const { return (*this)[size_ - 1]; }
+
+ private:
+  const FieldRecord* records_ = nullptr;
+  std::size_t size_ = 0;
+  const Attribute* attributes_ = nullptr;
+  const char* text_ = nullptr;
+  std::size_t base_ = 0;
+};
+
 struct ReadTag : TagExtent {
   std::string_view name;  // lower case; {dede:field.title/} is "field" with name=title
   Attributes attributes;
   std::string_view inner;  // into the template's bytes; empty for a tag closed by /}
-  ListView<FieldTag> fields;
+  FieldList fields;
   // Where the inner text starts in the template: after the `}` that ends the
   // attribute text, or == end when there is no such `}` (e.g. {dede:x/}).
-  std::size_t innerStart = 0;
+  std::uint32_t innerStart = 0;
   // Where reading the [field:] tags of the inner text gave up (the rest of
   // the inner text stays raw), as an offset in the template.
   StopReason fieldsStopped = StopReason::none;
-  std::size_t fieldsStopOffset = 0;
+  std::uint32_t fieldsStopOffset = 0;
 };
 
 // Why the reader stepped over a tag without registering it.
@@ -98,7 +160,7 @@ struct ReadResult {
   // What the tags' views point into besides the template.
   struct Storage {
     ChunkPool<Attribute> attributes;
-    ChunkPool<FieldTag> fields;
+    ChunkPool<FieldRecord> fields;
     ChunkPool<char> text;  // names and values the CMS stores changed
   };
   Storage storage;
@@ -114,7 +176,8 @@ std::size_t readNameEnd(std::string_view text, std::size_t nameStart, const Mark
 bool tooShortToRead(std::string_view text, const Markers& markers);
 
 // Reads `source` as DedeCMS's template reader does. The result's views point
-// into `source`, which must outlive it.
+// into `source`, which must outlive it. A source longer than kMaxTemplateSize
+// throws std::length_error.
 ReadResult readTemplate(std::string_view source);
 // A temporary string would be gone before its result is used.
 ReadResult readTemplate(const std::string&& source) = delete;

@@ -1,14 +1,17 @@
 // The pieces of `check` that do not depend on the rules: positions, page kinds
-// from file names, the language of the locale, folders walked, option errors.
+// from file names, the language of the locale, folders walked, option errors,
+// inputs too long to read.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/check_arguments.h"
+#include "cli/input_file.h"
 #include "cli/template_files.h"
 #include "cli/text_position.h"
 #include "cli/user_language.h"
@@ -193,6 +196,37 @@ TEST_F(TemplateFolder, AFolderThatCannotBeListedIsNamed) {
   EXPECT_NE(errors[0].find(root.string() + "/shut: cannot read the folder"), std::string::npos)
       << errors[0];
   fs::permissions(root / "shut", fs::perms::owner_all);
+}
+
+TEST_F(TemplateFolder, InputLongerThanTheLimitIsNotRead) {
+  // A file and standard input of the limit are read; one byte more is not,
+  // and the message names the input (standard input is read in blocks, so
+  // the limit falls inside one).
+  const std::string atLimit(100000, 'x');
+  std::ofstream(root / "a.htm", std::ios::binary) << atLimit;
+  std::ofstream(root / "b.htm", std::ios::binary) << atLimit << 'x';
+  const std::string a = (root / "a.htm").string();
+  const std::string b = (root / "b.htm").string();
+  std::istringstream none;
+  std::ostringstream ignored;
+  Console console{none, ignored, ignored};
+  std::string bytes;
+  std::string error;
+  EXPECT_TRUE(readInput(a, console, bytes, error, atLimit.size()));
+  EXPECT_EQ(bytes, atLimit);
+  EXPECT_FALSE(readInput(b, console, bytes, error, atLimit.size()));
+  EXPECT_EQ(error, b + ": longer than 100000 bytes, more than a template may be");
+  EXPECT_TRUE(bytes.empty());
+
+  std::istringstream fits(atLimit);
+  Console fitting{fits, ignored, ignored};
+  error.clear();
+  EXPECT_TRUE(readInput("-", fitting, bytes, error, atLimit.size()));
+  EXPECT_EQ(bytes, atLimit);
+  std::istringstream over(atLimit + "x");
+  Console overlong{over, ignored, ignored};
+  EXPECT_FALSE(readInput("-", overlong, bytes, error, atLimit.size()));
+  EXPECT_EQ(error, "-: longer than 100000 bytes, more than a template may be");
 }
 
 }  // namespace

@@ -96,6 +96,60 @@ TEST(Reader, FieldsCarryTemplateOffsetsAndWhereTheyStop) {
   EXPECT_EQ(text.substr(tag.fieldsStopOffset, 9), "[field: c");
 }
 
+TEST(Reader, EveryPartOfAFieldStandsWhereItIsWritten) {
+  // Each field's parts as the texts they cover: the name as written, the
+  // attribute text (up to the "/]" when no ']' closes it first), the inner
+  // text, how it ends; and what the table stores.
+  struct Case {
+    std::string field;
+    std::string written;  // the name as written
+    std::string attributeText;
+    bool closeFound;
+    std::string inner;
+    bool slashEnd;
+    std::string name;  // as stored
+    std::string attributes;
+  };
+  const Case cases[] = {
+      {"[field:title/]", "title", "title", false, "", true, "title", ""},
+      {"[field:title /]", "title", "title ", false, "", true, "title", ""},
+      {"[field:Pubdate function=\"MyDate('m-d',@me)\"/]", "Pubdate",
+       "Pubdate function=\"MyDate('m-d',@me)\"", false, "", true, "pubdate",
+       " function=MyDate('m-d',@me)"},
+      {"[field:a x='1']in[/field:a]", "a", "a x='1'", true, "in", false, "a", " x=1"},
+      {"[field:array runphp='yes']@me = 1;[/field:array]", "array", "array runphp='yes'", true,
+       "@me = 1;", false, "array", " runphp=yes"},
+      {"[field:x tagname='y' k=v]i[/field:x]", "x", "x tagname='y' k=v", true, "i", false, "y",
+       " k=v"},
+      {"[field:global.Name/]", "global.Name", "global.Name", false, "", true, "global",
+       " name=Name"},
+      {"[field:a x=']'/]", "a", "a x='", true, "'", true, "a", " x="},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    const std::string text = "{dede:list}  <li>" + c.field + "</li>  {/dede:list}";
+    const ReadResult result = readTemplate(text);
+    ASSERT_EQ(result.tags.size(), 1u);
+    ASSERT_EQ(result.tags[0].fields.size(), 1u);
+    const FieldTag field = result.tags[0].fields[0];
+    const auto between = [&text](std::size_t begin, std::size_t end) {
+      return text.substr(begin, end - begin);
+    };
+    EXPECT_EQ(between(field.start, field.end), c.field);
+    EXPECT_EQ(between(field.start + 7, field.nameEnd), c.written);
+    EXPECT_EQ(between(field.start + 7, field.attributeEnd), c.attributeText);
+    EXPECT_EQ(field.inner, c.inner);
+    EXPECT_EQ(field.slashEnd, c.slashEnd);
+    EXPECT_EQ(field.closeFound(), c.closeFound);
+    EXPECT_EQ(field.name, c.name);
+    std::string attributes;
+    for (const Attribute& a : field.attributes) {
+      attributes += " " + std::string(a.name) + "=" + std::string(a.value);
+    }
+    EXPECT_EQ(attributes, c.attributes);
+  }
+}
+
 TEST(Reader, StopsWhereTheCmsGivesUp) {
   const ReadResult empty = readTemplate("{dede:a/}{dede:}{dede:b/}");
   EXPECT_EQ(empty.stopped, StopReason::emptyName);
