@@ -24,6 +24,10 @@ std::size_t findFrom(std::string_view text, std::string_view pattern, std::size_
                      std::size_t from) {
   const std::size_t size = text.size();
   if (pattern.size() > size) return kNotFound;
+  if (pattern.size() == 2) {
+    const std::size_t at = findPair(text.data(), from, size, pattern[0], pattern[1]);
+    return at == size ? kNotFound : at;
+  }
   const char key = pattern[anchor];
   const std::size_t last = size - pattern.size();  // last possible start
   const char* data = text.data();

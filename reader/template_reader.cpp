@@ -4,6 +4,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "reader/attribute_table.h"
 #include "reader/attribute_text.h"
 #include "reader/byte_search.h"
@@ -249,6 +253,19 @@ ReadResult readTemplate(std::string_view source) {
 std::size_t readNameEnd(std::string_view text, std::size_t nameStart, const Markers& markers) {
   std::size_t nameEnd = std::min(nameStart, text.size());
   const std::size_t nameLimit = std::min(text.size(), nameStart + kMaxNameLength);
+#if defined(__SSE2__)
+  // 16 bytes at a time while that many are left before the limit.
+  const auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+  while (nameLimit - nameEnd >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + nameEnd));
+    const __m128i ends = _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(is(bytes, '/'), is(bytes, ' ')), is(bytes, markers.close)),
+        _mm_or_si128(_mm_or_si128(is(bytes, '\t'), is(bytes, '\r')), is(bytes, '\n')));
+    const int hits = _mm_movemask_epi8(ends);
+    if (hits != 0) return nameEnd + static_cast<std::size_t>(__builtin_ctz(hits));
+    nameEnd += 16;
+  }
+#endif
   while (nameEnd < nameLimit && !endsName(text[nameEnd], markers.close)) ++nameEnd;
   return nameEnd;
 }
