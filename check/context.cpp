@@ -20,8 +20,23 @@ Finding& Context::report(const Rule& rule, std::string_view key, std::size_t sta
   return f;
 }
 
-Tokens Context::tokens(std::size_t k) const {
-  return attributeTokens(text, read.tags[k], kDedeMarkers);
+const Tokens& Context::tokens(std::size_t k) const {
+  if (text.size() <= kKeptTokensBytes) {
+    if (keptTokens.empty()) {
+      keptTokens.resize(read.tags.size());
+      keptTokensRead.assign(read.tags.size(), false);
+    }
+    if (!keptTokensRead[k]) {
+      keptTokens[k] = attributeTokens(text, read.tags[k], kDedeMarkers);
+      keptTokensRead[k] = true;
+    }
+    return keptTokens[k];
+  }
+  if (lastTokensTag != k) {
+    lastTokens = attributeTokens(text, read.tags[k], kDedeMarkers);
+    lastTokensTag = k;
+  }
+  return lastTokens;
 }
 
 void Context::fix(Finding& finding, bool safe, std::string titleZh, std::string titleEn,

@@ -33,6 +33,11 @@ struct Context {
   // The CMS releases and the site's code (see CheckOptions).
   unsigned versions = 0xFu;
   const SiteProfile* site = nullptr;
+  // What tokens() has read (see there).
+  mutable std::vector<Tokens> keptTokens = {};
+  mutable std::vector<bool> keptTokensRead = {};
+  mutable std::size_t lastTokensTag = static_cast<std::size_t>(-1);
+  mutable Tokens lastTokens = {};
 
   // Adds a finding of `rule` over text[start, end) with the message `key`.
   // The finding returned takes fixes and related places (offsets in `text`)
@@ -44,9 +49,12 @@ struct Context {
   void relate(Finding& finding, std::size_t start, std::size_t end, std::string zh,
               std::string en) const;
 
-  // The attribute tokens of read.tags[k], read anew at each call: kept for
-  // every tag, those of a large template would outweigh the template.
-  Tokens tokens(std::size_t k) const;
+  // The attribute tokens of read.tags[k]. Those of every tag of a template
+  // of up to kKeptTokensBytes are kept once read; of a larger one only the
+  // last tag's are (kept for every tag, they would outweigh the template),
+  // so the reference holds until tokens() is asked for another tag.
+  const Tokens& tokens(std::size_t k) const;
+  static constexpr std::size_t kKeptTokensBytes = std::size_t{1} << 20;
 
   // The range of the name tag `k` gives (the value of name=, or what follows
   // the dot of {dede:field.title}): true when found, else the opening text.

@@ -279,7 +279,7 @@ void checkBadValue(const Context& c) {
       if (a.value.find_first_of("'\"=") != std::string::npos) continue;  // a malformed text
       // A library the site changed may know the value: it names it.
       if (patched != nullptr && patched->words.count(std::string(a.value)) != 0) continue;
-      const Tokens tokens = c.tokens(k);
+      const Tokens& tokens = c.tokens(k);
       const AttributeToken* token = lastToken(tokens, a.name);
       std::size_t at = token != nullptr ? token->nameStart : c.read.tags[k].start;
       std::size_t end = token != nullptr ? token->end : c.read.tags[k].openingEnd();
@@ -348,7 +348,7 @@ void checkBareWord(const Context& c) {
 
 void checkQuoteInValue(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
-    const Tokens tokens = c.tokens(k);
+    const Tokens& tokens = c.tokens(k);
     for (std::size_t i = 1; i < tokens.size(); ++i) {
       const AttributeToken& prev = tokens[i - 1];
       if (tokens[i].name.find(prev.quote) == std::string::npos) continue;
@@ -427,7 +427,7 @@ void checkCommaList(const Context& c) {
 
 void checkMissingValue(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
-    const Tokens tokens = c.tokens(k);
+    const Tokens& tokens = c.tokens(k);
     for (std::size_t i = 0; i < tokens.size(); ++i) {
       const AttributeToken& t = tokens[i];
       if (!t.hasEquals || !t.blankAfterEquals || t.quote != ' ') continue;

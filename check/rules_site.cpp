@@ -254,7 +254,7 @@ void checkFunctions(const Context& c, bool syntax) {
     // bracket-in-function: what is left of it is no PHP to judge.
     if (here != 0 && (here & kTagParseEngines) != 0 &&
         reader::findAttribute(tag.attributes, "function") != nullptr) {
-      const Tokens tokens = c.tokens(k);
+      const Tokens& tokens = c.tokens(k);
       if (!closeCutsValue(c.text, tag, tokens, kDedeMarkers)) {
         checkFunction(c, tokens, shownTag(c, k), syntax);
       }
@@ -281,7 +281,7 @@ void checkUndefinedFunction(const Context& c) {
 
 void checkDuplicateAttribute(const Context& c) {
   for (std::size_t k = 0; k < c.read.tags.size(); ++k) {
-    const Tokens tokens = c.tokens(k);
+    const Tokens& tokens = c.tokens(k);
     for (std::size_t i = 0; i < tokens.size(); ++i) {
       const AttributeToken& t = tokens[i];
       if (!t.hasEquals || !isPlainName(t.name)) continue;
@@ -317,7 +317,7 @@ void checkDeadCurrentstyle(const Context& c) {
     const std::string_view* style = reader::findAttribute(tag.attributes, "currentstyle");
     if (!isSet(typeid_) || style == nullptr || style->empty()) continue;
     if (type != nullptr && !type->empty() && *type != "son" && *type != "sun") continue;
-    const Tokens tokens = c.tokens(k);
+    const Tokens& tokens = c.tokens(k);
     const AttributeToken* token = lastToken(tokens, "currentstyle");
     const std::size_t b = token != nullptr ? nameBegin(*token) : tag.start;
     const std::size_t en = token != nullptr ? nameEnd(*token) : tag.openingEnd();
