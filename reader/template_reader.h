@@ -55,7 +55,7 @@ struct TagExtent {
   std::size_t openingEnd() const { return closeFound() ? attributeEnd + 1 : end; }
 };
 
-// The longest template the reader reads: offsets of its many [field:] tags
+// The longest template the reader reads: the offsets of its tags and fields
 // are kept in 32 bits.
 inline constexpr std::size_t kMaxTemplateSize = 0xFFFFFFFFu;
 
