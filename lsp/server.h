@@ -75,7 +75,6 @@ class Server {
   bool initialized_ = false;
   bool shutdown_ = false;
   bool exited_ = false;
-  bool languageFromClient_ = false;
 };
 
 // JSON-RPC error codes.

@@ -95,16 +95,15 @@ AttributeTokens readAttributeTokens(std::string_view raw, std::size_t base) {
   // Runs of a text read in place are runs of the template already; a made
   // text is kept by the tokens, with the lowered names after it.
   const std::size_t copied = inPlace ? 0 : s.size();
-  if (copied + loweredBytes > 0) {
-    tokens.text_.reset(new char[copied + loweredBytes]);
-    s.copy(tokens.text_.get(), copied);
-  }
+  if (copied + loweredBytes == 0) return tokens;  // every name and value is in the template
+  tokens.text_.reset(new char[copied + loweredBytes]);
+  s.copy(tokens.text_.get(), copied);
   const auto kept = [&](std::string_view run) {
     if (inPlace) return run;
     const std::size_t offset = static_cast<std::size_t>(run.data() - s.data());
     return std::string_view(tokens.text_.get() + offset, run.size());
   };
-  char* free = tokens.text_ ? tokens.text_.get() + copied : nullptr;
+  char* free = tokens.text_.get() + copied;
   for (AttributeToken& t : items) {
     if (lowered(t)) {
       lowerInto(t.name, free);
