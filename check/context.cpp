@@ -22,15 +22,9 @@ Finding& Context::report(const Rule& rule, std::string_view key, std::size_t sta
 
 const Tokens& Context::tokens(std::size_t k) const {
   if (text.size() <= kKeptTokensBytes) {
-    if (keptTokens.empty()) {
-      keptTokens.resize(read.tags.size());
-      keptTokensRead.assign(read.tags.size(), false);
-    }
-    if (!keptTokensRead[k]) {
-      keptTokens[k] = attributeTokens(text, read.tags[k], kDedeMarkers);
-      keptTokensRead[k] = true;
-    }
-    return keptTokens[k];
+    if (keptTokens.empty()) keptTokens.resize(read.tags.size());
+    if (!keptTokens[k]) keptTokens[k] = attributeTokens(text, read.tags[k], kDedeMarkers);
+    return *keptTokens[k];
   }
   if (lastTokensTag != k) {
     lastTokens = attributeTokens(text, read.tags[k], kDedeMarkers);

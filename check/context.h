@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +35,7 @@ struct Context {
   unsigned versions = 0xFu;
   const SiteProfile* site = nullptr;
   // What tokens() has read (see there).
-  mutable std::vector<Tokens> keptTokens = {};
-  mutable std::vector<bool> keptTokensRead = {};
+  mutable std::vector<std::optional<Tokens>> keptTokens = {};  // by tag
   mutable std::size_t lastTokensTag = static_cast<std::size_t>(-1);
   mutable Tokens lastTokens = {};
 

@@ -57,6 +57,11 @@ bool sameRules(const std::vector<std::string>& a, const std::vector<std::string>
 
 }  // namespace
 
+std::vector<Suppression> readSuppressions(std::string_view bytes) {
+  if (bytes.find("tagwright-") == std::string_view::npos) return {};
+  return readSuppressions(bytes, reader::readTemplate(bytes));
+}
+
 std::vector<Suppression> readSuppressions(std::string_view bytes, const reader::ReadResult& read) {
   std::vector<Suppression> out;
   std::vector<Suppression> open;  // tagwright-disable regions not yet ended

@@ -28,6 +28,9 @@ struct Suppression {
 
 // The suppressions written in `bytes`, read as `read`.
 std::vector<Suppression> readSuppressions(std::string_view bytes, const reader::ReadResult& read);
+// The same, reading `bytes` only when they name the tool (no other text can
+// hold a suppression comment).
+std::vector<Suppression> readSuppressions(std::string_view bytes);
 
 // True when a finding of `rule` at byte `offset` is covered by one of them.
 bool isSuppressed(const std::vector<Suppression>& suppressions, std::size_t offset,

@@ -195,11 +195,7 @@ TemplateSetting settingOf(const TemplateFile& file, const std::string& bytes,
 // configuration turns off and those the template's comments suppress.
 std::vector<check::Finding> checked(std::string_view bytes, const TemplateSetting& setting) {
   std::vector<check::Finding> findings = check::checkTemplate(bytes, setting.options);
-  // Only a template that names the tool can hold a suppression comment.
-  const std::vector<check::Suppression> suppressions =
-      bytes.find("tagwright-") == std::string_view::npos
-          ? std::vector<check::Suppression>()
-          : check::readSuppressions(bytes, reader::readTemplate(bytes));
+  const std::vector<check::Suppression> suppressions = check::readSuppressions(bytes);
   const CheckConfig* config = setting.config;
   findings.erase(
       std::remove_if(findings.begin(), findings.end(),

@@ -37,7 +37,7 @@ Json workspaceEdit(const OpenDocument& document, const Json& edits) {
 std::vector<check::Edit> fixAllEdits(const OpenDocument& document) {
   std::vector<check::Finding> findings;
   for (const check::Finding& f : document.findings) {
-    if (isShown(document.settings, document.suppressions, f)) findings.push_back(f);
+    if (isReported(document, f)) findings.push_back(f);
   }
   return check::fixInPasses(document.bytes.bytes(), std::move(findings),
                             [&](std::string_view text) { return document.reportedFindings(text); })

@@ -61,8 +61,7 @@ bool isShown(const Settings& settings, const std::vector<check::Suppression>& su
 
 std::vector<check::Finding> OpenDocument::reportedFindings(std::string_view other) const {
   std::vector<check::Finding> found = check::checkTemplate(other, options);
-  const std::vector<check::Suppression> held =
-      check::readSuppressions(other, reader::readTemplate(other));
+  const std::vector<check::Suppression> held = check::readSuppressions(other);
   found.erase(std::remove_if(found.begin(), found.end(),
                              [&](const check::Finding& f) { return !isShown(settings, held, f); }),
               found.end());

@@ -18,41 +18,18 @@ bool standsAt(std::string_view text, std::size_t at, std::string_view pattern) {
   return true;
 }
 
-// First occurrence of `pattern` in `text` at or after `from`, found by
-// looking for its byte at `anchor` with findByte.
-std::size_t findFrom(std::string_view text, std::string_view pattern, std::size_t anchor,
-                     std::size_t from) {
-  const std::size_t size = text.size();
-  if (pattern.size() > size) return kNotFound;
-  if (pattern.size() == 2) {
-    const std::size_t at = findPair(text.data(), from, size, pattern[0], pattern[1]);
-    return at == size ? kNotFound : at;
-  }
-  const char key = pattern[anchor];
-  const std::size_t last = size - pattern.size();  // last possible start
-  const char* data = text.data();
-  std::size_t start = from;
-  while (start <= last) {
-    const std::size_t hit = findByte(data, start + anchor, last + anchor + 1, key);
-    if (hit == last + anchor + 1) return kNotFound;
-    const std::size_t candidate = hit - anchor;
-    if (standsAt(text, candidate, pattern)) return candidate;
-    start = candidate + 1;
-  }
-  return kNotFound;
-}
-
 }  // namespace
 
-ForwardSearch::ForwardSearch(std::string_view text, std::string_view pattern, std::size_t anchor)
-    : text_(text), pattern_(pattern), anchor_(anchor) {}
+ForwardSearch::ForwardSearch(std::string_view text, std::string_view pattern)
+    : text_(text), pattern_(pattern) {}
 
 std::size_t ForwardSearch::from(std::size_t position) {
   // The last answer stands while it lies at or after `position`: it was the
   // first occurrence after an earlier, smaller position.
   if (searched_ && (found_ == kNotFound || found_ >= position)) return found_;
   searched_ = true;
-  found_ = findFrom(text_, pattern_, anchor_, position);
+  const std::size_t at = findPair(text_.data(), position, text_.size(), pattern_[0], pattern_[1]);
+  found_ = at == text_.size() ? kNotFound : at;
   return found_;
 }
 

@@ -16,19 +16,17 @@ namespace tagwright::reader {
 
 constexpr std::size_t kNotFound = std::string_view::npos;
 
-// First occurrence of `pattern` at or after a position, for positions that
-// never decrease from one call to the next. `anchor` is the index in `pattern`
-// of a byte that is rare in templates, looked for with findByte.
+// First occurrence of the two-byte `pattern` (a "/}" or "/]") at or after a
+// position, for positions that never decrease from one call to the next.
 class ForwardSearch {
  public:
-  ForwardSearch(std::string_view text, std::string_view pattern, std::size_t anchor);
+  ForwardSearch(std::string_view text, std::string_view pattern);
 
   std::size_t from(std::size_t position);
 
  private:
   std::string_view text_;
   std::string_view pattern_;
-  std::size_t anchor_;
   bool searched_ = false;
   std::size_t found_ = kNotFound;
 };

@@ -71,7 +71,7 @@ Stop readLevel(std::string_view text, const Markers& markers, MarkerScan& scan,
   Stop stop;
   const std::size_t size = text.size();
   const std::size_t startLength = markers.start.size();
-  ForwardSearch slashEnds(text, markers.slashEnd, 1);
+  ForwardSearch slashEnds(text, markers.slashEnd);
 
   // `i` follows the CMS's loop variable: after a tag it is the tag's end, the
   // loop steps it by one and the next search starts one byte back.
@@ -174,16 +174,15 @@ void readFields(ReadTag& tag, std::size_t block, Scratch& scratch, ReadResult& r
   const Stop stop = readLevel(
       trimmed, kFieldMarkers, scratch.fields, scratch.table, storage.text,
       [&](const LevelTag& field) {
-        // Offsets fit: the template is at most kMaxTemplateSize long, a
-        // name at most kMaxNameLength and an attribute table's texts at
-        // most kMaxAttributeText.
+        // Lengths fit: a name is at most kMaxNameLength long and an
+        // attribute table's texts at most kMaxAttributeText.
         const std::vector<Attribute>& attributes = scratch.table.attributes();
         FieldRecord& out = fields[count++];
         out.name = field.name.data();
-        out.start = static_cast<std::uint32_t>(field.start);
-        out.attributeEnd = static_cast<std::uint32_t>(field.attributeEnd);
-        out.contentEnd = static_cast<std::uint32_t>(field.contentEnd);
-        out.firstAttribute = static_cast<std::uint32_t>(blockAttributes.size());
+        out.start = kept(base + field.start);
+        out.attributeEnd = kept(base + field.attributeEnd);
+        out.contentEnd = kept(base + field.contentEnd);
+        out.firstAttribute = kept(blockAttributes.size());
         blockAttributes.insert(blockAttributes.end(), attributes.begin(), attributes.end());
         out.nameLength = static_cast<std::uint16_t>(field.name.size());
         out.attributeCount = static_cast<std::uint16_t>(attributes.size());
@@ -200,7 +199,8 @@ void readFields(ReadTag& tag, std::size_t block, Scratch& scratch, ReadResult& r
   if (count > 0) {
     const Attribute* attributes =
         storage.attributes.append(blockAttributes.data(), blockAttributes.size()).begin();
-    tag.fields = FieldList(fields, count, attributes, trimmed.data(), base);
+    // trimmed.data() - base: the template's first byte.
+    tag.fields = FieldList(fields, count, attributes, trimmed.data() - base);
   }
   tag.fieldsStopped = stop.reason;
   if (stop.reason != StopReason::none) tag.fieldsStopOffset = kept(base + stop.offset);
@@ -254,7 +254,8 @@ std::size_t readNameEnd(std::string_view text, std::size_t nameStart, const Mark
   std::size_t nameEnd = std::min(nameStart, text.size());
   const std::size_t nameLimit = std::min(text.size(), nameStart + kMaxNameLength);
 #if defined(__SSE2__)
-  // 16 bytes at a time while that many are left before the limit.
+  // 16 bytes at a time while that many are left before the limit, looking
+  // for the bytes of endsName.
   const auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
   while (nameLimit - nameEnd >= 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + nameEnd));
@@ -277,17 +278,16 @@ bool tooShortToRead(std::string_view text, const Markers& markers) {
 FieldTag FieldList::operator[](std::size_t i) const {
   const FieldRecord& r = records_[i];
   FieldTag field;
-  const std::size_t start = base_ + r.start;
-  const std::size_t contentEnd = base_ + r.contentEnd;
-  field.start = kept(start);
-  field.nameEnd = kept(start + kFieldMarkers.start.size() + r.writtenNameLength);
-  field.attributeEnd = kept(base_ + r.attributeEnd);
-  field.contentEnd = kept(contentEnd);
+  field.start = r.start;
+  field.nameEnd = kept(r.start + kFieldMarkers.start.size() + r.writtenNameLength);
+  field.attributeEnd = r.attributeEnd;
+  field.contentEnd = r.contentEnd;
   field.slashEnd = r.slashEnd;
   // The tag ends after its "/]", or after its closer: "[/field:", the name
   // as written and the close.
-  field.end = kept(r.slashEnd ? contentEnd + kFieldMarkers.slashEnd.size()
-                              : contentEnd + kFieldMarkers.closer.size() + r.writtenNameLength + 1);
+  field.end =
+      kept(r.slashEnd ? r.contentEnd + kFieldMarkers.slashEnd.size()
+                      : r.contentEnd + kFieldMarkers.closer.size() + r.writtenNameLength + 1);
   field.name = std::string_view(r.name, r.nameLength);
   field.attributes = Attributes(attributes_ + r.firstAttribute, r.attributeCount);
   if (r.attributeEnd < r.contentEnd) {

@@ -69,8 +69,8 @@ struct FieldTag : TagExtent {
 // A [field:] tag as a block's list keeps it: a large template holds
 // millions, so the rest of a FieldTag is worked out when it is read out.
 struct FieldRecord {
-  const char* name;     // the stored name, nameLength bytes
-  std::uint32_t start;  // offsets from the list's first byte
+  const char* name;  // the stored name, nameLength bytes
+  std::uint32_t start;
   std::uint32_t attributeEnd;
   std::uint32_t contentEnd;
   std::uint32_t firstAttribute;  // its table in the list's attributes
@@ -84,11 +84,11 @@ struct FieldRecord {
 class FieldList {
  public:
   FieldList() = default;
-  // `records` with offsets from `text`, the template's byte at offset
-  // `base`, and their tables in `attributes`.
+  // `records` of the template that starts at `text`, their tables in
+  // `attributes`.
   FieldList(const FieldRecord* records, std::size_t size, const Attribute* attributes,
-            const char* text, std::size_t base)
-      : records_(records), size_(size), attributes_(attributes), text_(text), base_(base) {}
+            const char* text)
+      : records_(records), size_(size), attributes_(attributes), text_(text) {}
 
   class Iterator {
    public:
@@ -119,7 +119,6 @@ class FieldList {
   std::size_t size_ = 0;
   const Attribute* attributes_ = nullptr;
   const char* text_ = nullptr;
-  std::size_t base_ = 0;
 };
 
 struct ReadTag : TagExtent {
