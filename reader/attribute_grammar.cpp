@@ -6,14 +6,6 @@
 
 namespace tagwright::reader {
 
-std::string_view phpTrim(std::string_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && isTrimmed(text[begin])) ++begin;
-  while (end > begin && isTrimmed(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
 void prepare(std::string_view raw, std::string& out, std::vector<std::size_t>* offsets) {
   out.clear();
   out.reserve(raw.size());
@@ -76,7 +68,7 @@ bool changesPrepared(__m128i here, __m128i next, __m128i& capitals) {
 }  // namespace
 #endif
 
-RawSurvey surveyAttributeText(std::string_view raw) {
+RawSurvey surveyAttributeText(std::string_view raw, const char* readableEnd) {
   // Once the prepared text is known to differ, capitals are assumed.
   constexpr RawSurvey kChanged{false, true};
   const char* data = raw.data();
@@ -85,6 +77,24 @@ RawSurvey surveyAttributeText(std::string_view raw) {
   std::size_t i = 0;
   bool upper = false;
 #if defined(__SSE2__)
+  if (size > 0 && size <= 16 && readableEnd - data >= 17) {
+    // A short text with readable bytes after it: one block, and what lies
+    // beyond the text left out.
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 1));
+    const auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+    const auto bits = [](__m128i hit) { return static_cast<unsigned>(_mm_movemask_epi8(hit)); };
+    const unsigned inside = (1u << size) - 1;
+    const unsigned pairs = inside >> 1;  // a byte with the byte after it inside
+    const unsigned lineBlanks =
+        bits(_mm_or_si128(_mm_or_si128(is(here, '\t'), is(here, '\r')), is(here, '\n')));
+    const unsigned twoBlanks = bits(_mm_and_si128(is(here, ' '), is(next, ' ')));
+    const unsigned escaped = bits(_mm_and_si128(is(here, '\\'), is(next, ']')));
+    if ((lineBlanks & inside) != 0 || ((twoBlanks | escaped) & pairs) != 0) return kChanged;
+    const unsigned capitals = bits(_mm_and_si128(_mm_cmpgt_epi8(here, _mm_set1_epi8('A' - 1)),
+                                                 _mm_cmplt_epi8(here, _mm_set1_epi8('Z' + 1))));
+    return {true, (capitals & inside) != 0};
+  }
   if (size >= 17) {
     // 16 bytes at a time, each with the byte after it; the last block is
     // the one that ends one byte before the end (it may overlap the one

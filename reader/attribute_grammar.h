@@ -22,7 +22,13 @@ inline bool isTrimmed(char c) {
 }
 
 // `text` without the bytes PHP's trim() removes at both ends.
-std::string_view phpTrim(std::string_view text);
+inline std::string_view phpTrim(std::string_view text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && isTrimmed(text[begin])) ++begin;
+  while (end > begin && isTrimmed(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
 
 // The prepared text of `raw` into `out`, and with `offsets` the offset in
 // `raw` of each of its bytes (a collapsed run of blanks: its first blank; `]`
@@ -37,7 +43,8 @@ struct RawSurvey {
   // `raw` may hold an ASCII capital (always true when not inPlace).
   bool upper;
 };
-RawSurvey surveyAttributeText(std::string_view raw);
+// The bytes from `raw` up to `readableEnd` (at least its end) may be read.
+RawSurvey surveyAttributeText(std::string_view raw, const char* readableEnd);
 
 // One attribute as the grammar reads it, as offsets in the prepared text.
 struct GrammarRead {
@@ -55,12 +62,13 @@ struct GrammarRead {
 // The attribute grammar over the prepared text `s` (not empty, at most the
 // limit long): calls `take(const GrammarRead&)` for each attribute the table
 // gets, in order, and returns where the tag's name ends. A name or value is
-// always one run of `s`, so runs are kept as offsets.
+// always one run of `s`, so runs are kept as offsets. The bytes from `s` up
+// to `readableEnd` (at least its end) may be read.
 template <typename Take>
-std::size_t walkAttributes(std::string_view s, Take take) {
+std::size_t walkAttributes(std::string_view s, const char* readableEnd, Take take) {
   // Where `c` comes next in `s` from `i`, or npos.
-  const auto find = [&s](char c, std::size_t i) {
-    const std::size_t at = findByte(s.data(), i, s.size(), c);
+  const auto find = [&s, readableEnd](char c, std::size_t i) {
+    const std::size_t at = findByte(s.data(), i, s.size(), c, readableEnd);
     return at == s.size() ? std::string_view::npos : at;
   };
   const std::size_t space = find(' ', 0);

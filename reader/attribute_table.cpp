@@ -6,12 +6,14 @@
 
 namespace tagwright::reader {
 
-bool AttributeTableReader::read(std::string_view raw, ChunkPool<char>& store) {
+bool AttributeTableReader::read(std::string_view raw, const char* readableEnd,
+                                ChunkPool<char>& store) {
   store_ = &store;
   tagName_ = {};
   items_.clear();
-  index_.clear();
-  const RawSurvey survey = surveyAttributeText(raw);
+  // Clearing a map wipes its buckets even when it holds nothing.
+  if (!index_.empty()) index_.clear();
+  const RawSurvey survey = surveyAttributeText(raw, readableEnd);
   inTemplate_ = survey.inPlace;
   upper_ = survey.upper;
   if (inTemplate_) {
@@ -23,19 +25,23 @@ bool AttributeTableReader::read(std::string_view raw, ChunkPool<char>& store) {
   if (prepared_.empty() || prepared_.size() > kMaxAttributeText) return false;
 
   const std::string_view s = prepared_;
+  // The prepared text is a run of the template, or of copy_.
+  const char* readable = inTemplate_ ? readableEnd : s.data() + s.size();
   // "name.rest": the table's tagname (lower case) and, from what follows the
   // first dot up to a second one, its name.
-  const std::string_view word = s.substr(0, findByte(s.data(), 0, s.size(), ' '));
-  const std::size_t dot = findByte(word.data(), 0, word.size(), '.');
+  const std::string_view word = s.substr(0, findByte(s.data(), 0, s.size(), ' ', readable));
+  const std::size_t dot = findByte(word.data(), 0, word.size(), '.', readable);
   const std::string_view tagName = word.substr(0, dot);
   tagName_ = upper_ && hasUpper(tagName) ? copy(tagName, true) : keep(tagName);
   if (dot != word.size()) {
     const std::string_view rest = word.substr(dot + 1);
-    const std::string_view name = rest.substr(0, findByte(rest.data(), 0, rest.size(), '.'));
+    const std::string_view name =
+        rest.substr(0, findByte(rest.data(), 0, rest.size(), '.', readable));
     if (!name.empty()) items_.push_back({"name", keep(name)});
   }
-  walkAttributes(
-      s, [this, s](const GrammarRead& r) { set(readName(s, r), r.hasEquals, readValue(s, r)); });
+  walkAttributes(s, readable, [this, s](const GrammarRead& r) {
+    set(readName(s, r), r.hasEquals, readValue(s, r));
+  });
   return !tagName_.empty();
 }
 

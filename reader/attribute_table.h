@@ -21,7 +21,11 @@ class AttributeTableReader {
   // Reads the attribute text `raw` (a view into the template). False when the
   // CMS registers no tag for it (empty or too long once prepared, or no
   // name). Texts that are not runs of `raw` are copied into `store`.
-  bool read(std::string_view raw, ChunkPool<char>& store);
+  // The bytes from `raw` up to `readableEnd` (at least its end) may be read.
+  bool read(std::string_view raw, const char* readableEnd, ChunkPool<char>& store);
+  bool read(std::string_view raw, ChunkPool<char>& store) {
+    return read(raw, raw.data() + raw.size(), store);
+  }
 
   std::string_view tagName() const { return tagName_; }
   const std::vector<Attribute>& attributes() const { return items_; }

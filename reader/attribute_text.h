@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "reader/attribute_grammar.h"  // phpTrim
 #include "reader/template_reader.h"
 
 namespace tagwright::reader {
@@ -82,8 +83,5 @@ class AttributeTokens {
 // one the table gets (later ones of a name included); none when the tag is
 // not registered for its length. The tag's own name is not among them.
 AttributeTokens readAttributeTokens(std::string_view raw, std::size_t base);
-
-// `text` without the bytes PHP's trim() removes at both ends.
-std::string_view phpTrim(std::string_view text);
 
 }  // namespace tagwright::reader

@@ -32,6 +32,25 @@ inline std::size_t findByte(const char* data, std::size_t from, std::size_t to, 
   return to;
 }
 
+// The same, where the bytes from data + from up to `readableEnd` may be
+// read: a short stretch is then looked at with one load and no loop, whose
+// end would be a mispredicted branch on every call.
+inline std::size_t findByte(const char* data, std::size_t from, std::size_t to, char c,
+                            const char* readableEnd) {
+#if defined(__SSE2__)
+  if (from < to && to - from < 16 && readableEnd - (data + from) >= 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+    const unsigned inside = (1u << (to - from)) - 1;
+    const unsigned hits =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c)))) & inside;
+    return hits != 0 ? from + static_cast<std::size_t>(__builtin_ctz(hits)) : to;
+  }
+#else
+  (void)readableEnd;
+#endif
+  return findByte(data, from, to, c);
+}
+
 // The first `a` directly followed by `b` in data[from, to) (both bytes
 // inside it), or `to` when there is none. Never reads outside [from, to).
 inline std::size_t findPair(const char* data, std::size_t from, std::size_t to, char a, char b) {

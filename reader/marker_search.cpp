@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "reader/byte_search.h"
 
 namespace tagwright::reader {
@@ -37,18 +41,42 @@ void MarkerScan::scan(std::string_view text, const Markers& markers) {
   starts_.clear();
   startCursor_ = 0;
   closerAt_.clear();
-  const char first = markers.start[0];  // markers.closer begins with it too
-  const char* data = text.data();
-  const std::size_t size = text.size();
-  for (std::size_t at = 0; at < size;) {
-    at = findByte(data, at, size, first);
-    if (at == size) break;
+  // Both markers begin with the same byte; the byte after it tells them
+  // apart from each other and from the many other '{' of scripts and styles.
+  const char first = markers.start[0];
+  const char startSecond = markers.start[1];
+  const char closerSecond = markers.closer[1];
+  const auto take = [&](std::size_t at) {
     if (standsAt(text, at, markers.start)) {
       starts_.push_back(at);
     } else if (standsAt(text, at, markers.closer)) {
       closerAt_.push_back(at);
     }
-    ++at;
+  };
+  const char* data = text.data();
+  const std::size_t size = text.size();
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  // 16 places at a time, each with the byte after it.
+  const __m128i firsts = _mm_set1_epi8(first);
+  const __m128i startSeconds = _mm_set1_epi8(startSecond);
+  const __m128i closerSeconds = _mm_set1_epi8(closerSecond);
+  for (; size - at >= 17; at += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 1));
+    unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+        _mm_cmpeq_epi8(here, firsts),
+        _mm_or_si128(_mm_cmpeq_epi8(next, startSeconds), _mm_cmpeq_epi8(next, closerSeconds)))));
+    while (hits != 0) {
+      take(at + static_cast<std::size_t>(__builtin_ctz(hits)));
+      hits &= hits - 1;
+    }
+  }
+#endif
+  for (; at < size; ++at) {
+    at = findByte(data, at, size, first);
+    if (at == size) break;
+    take(at);
   }
   groupClosers(text, markers);
 }
@@ -70,7 +98,9 @@ void MarkerScan::groupClosers(std::string_view text, const Markers& markers) {
     const std::size_t nameEnd = findByte(text.data(), nameStart, nameStart + window, markers.close);
     if (nameEnd == nameStart + window) continue;
     if (nameEnd == nameStart) continue;
-    const auto named = names_.emplace(text.substr(nameStart, nameEnd - nameStart), ranges_.size());
+    // try_emplace makes no node for a name already met.
+    const auto named =
+        names_.try_emplace(text.substr(nameStart, nameEnd - nameStart), ranges_.size());
     if (named.second) ranges_.push_back({0, 0});
     ++ranges_[named.first->second].end;  // a count for now
     closerAt_[kept++] = at;

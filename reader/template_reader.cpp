@@ -115,11 +115,12 @@ Stop readLevel(std::string_view text, const Markers& markers, MarkerScan& scan,
 
     // The attribute text runs to the first closing byte not preceded by a
     // backslash; what follows up to the end is the inner text.
-    std::size_t close = findByte(text.data(), nameStart, endPos, markers.close);
+    const char* readable = text.data() + size;
+    std::size_t close = findByte(text.data(), nameStart, endPos, markers.close, readable);
     while (close < endPos && text[close - 1] == '\\') {
-      close = findByte(text.data(), close + 1, endPos, markers.close);
+      close = findByte(text.data(), close + 1, endPos, markers.close, readable);
     }
-    const bool registered = table.read(text.substr(nameStart, close - nameStart), store);
+    const bool registered = table.read(text.substr(nameStart, close - nameStart), readable, store);
     TagExtent extent;
     extent.start = kept(start);
     extent.end = kept(end);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "reader/attribute_text.h"
+#include "reader/byte_search.h"
 #include "reader/markers.h"
 #include "reader/template_reader.h"
 
@@ -279,6 +280,60 @@ TEST(Reader, AttributeTokensAreTheTableWithPlaces) {
       EXPECT_EQ(c.text.substr(t.valueStart, t.valueEnd - t.valueStart), t.value) << c.text;
     }
     EXPECT_EQ(read, c.table) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace tagwright::reader
+
+namespace tagwright::reader {
+namespace {
+
+// A short stretch is looked at with one load that may reach past it: what
+// lies after it, however close, is never taken for part of it.
+TEST(Reader, ShortStretchesEndWhereTheySay) {
+  // The bytes after each stretch would change the answer if they counted.
+  const std::string text = "ab= x=\t  \\]Z=" + std::string(32, '=');
+  const char* end = text.data() + text.size();
+  struct Find {
+    std::size_t from, to;
+    char c;
+    std::size_t expected;
+  };
+  const Find finds[] = {
+      {0, 1, '=', 1},   {0, 3, '=', 2}, {3, 4, '=', 4}, {3, 6, '=', 5},
+      {6, 10, '=', 10}, {0, 2, 'Z', 2}, {0, 0, 'a', 0}, {0, 15, 'Z', 11},
+  };
+  for (const Find& f : finds) {
+    EXPECT_EQ(findByte(text.data(), f.from, f.to, f.c, end), f.expected)
+        << f.from << ".." << f.to << " " << f.c;
+    EXPECT_EQ(findByte(text.data(), f.from, f.to, f.c), f.expected);
+  }
+
+  struct Survey {
+    std::size_t from, to;
+    bool inPlace, upper;
+  };
+  const Survey surveys[] = {
+      {0, 2, true, false},    // "ab", then '='
+      {4, 6, true, false},    // "x=", then a tab
+      {6, 7, false, true},    // a tab
+      {0, 7, false, true},    // ends with the tab
+      {5, 8, false, true},    // "=\t ": the tab is inside
+      {7, 8, true, false},    // " ", then a blank: the pair is cut
+      {8, 10, true, false},   // " \\", then ']': the pair is cut
+      {9, 11, false, true},   // "\\]"
+      {10, 11, true, false},  // "]", then a capital
+      {11, 12, true, true},   // "Z"
+  };
+  for (const Survey& s : surveys) {
+    const std::string_view raw = std::string_view(text).substr(s.from, s.to - s.from);
+    const RawSurvey near = surveyAttributeText(raw, end);
+    const RawSurvey alone = surveyAttributeText(raw, raw.data() + raw.size());
+    EXPECT_EQ(near.inPlace, alone.inPlace) << s.from << ".." << s.to;
+    EXPECT_EQ(near.upper, alone.upper) << s.from << ".." << s.to;
+    EXPECT_EQ(near.inPlace, s.inPlace) << s.from << ".." << s.to;
+    EXPECT_EQ(near.upper, s.upper) << s.from << ".." << s.to;
   }
 }
 
