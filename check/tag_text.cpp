@@ -13,7 +13,8 @@ std::string_view writtenNameAt(std::string_view text, std::size_t at, std::strin
 Tokens attributeTokens(std::string_view text, const TagExtent& tag, const Markers& markers) {
   const std::size_t begin = attributeBegin(tag, markers);
   if (tag.attributeEnd <= begin) return {};
-  return reader::readAttributeTokens(text.substr(begin, tag.attributeEnd - begin), begin);
+  return reader::readAttributeTokens(text.substr(begin, tag.attributeEnd - begin), begin,
+                                     text.data() + text.size());
 }
 
 namespace {

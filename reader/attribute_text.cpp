@@ -42,13 +42,14 @@ std::size_t preparedLength(std::string_view raw) {
   return prepared.size();
 }
 
-AttributeTokens readAttributeTokens(std::string_view raw, std::size_t base) {
+AttributeTokens readAttributeTokens(std::string_view raw, std::size_t base,
+                                    const char* readableEnd) {
   AttributeTokens tokens;
   std::vector<AttributeToken>& items = tokens.items_;
   // Where the prepared text is a run of `raw` (the common case), it is read
   // in place and its offsets are those of `raw` moved by the trimmed lead;
   // else it is made, with the offset in `raw` of each of its bytes.
-  const bool inPlace = surveyAttributeText(raw, raw.data() + raw.size()).inPlace;
+  const bool inPlace = surveyAttributeText(raw, readableEnd).inPlace;
   std::string made;
   std::vector<std::size_t> offsets;
   std::string_view s;
@@ -68,7 +69,7 @@ AttributeTokens readAttributeTokens(std::string_view raw, std::size_t base) {
   // their own; the rest are runs of `s`, to be kept where they stay.
   const auto lowered = [](const AttributeToken& t) { return t.hasEquals && hasUpper(t.name); };
   std::size_t loweredBytes = 0;
-  walkAttributes(s, s.data() + s.size(), [&](const GrammarRead& r) {
+  walkAttributes(s, inPlace ? readableEnd : s.data() + s.size(), [&](const GrammarRead& r) {
     AttributeToken t;
     t.name = readName(s, r);
     t.value = readValue(s, r);

@@ -73,7 +73,8 @@ class AttributeTokens {
   const AttributeToken& back() const { return items_.back(); }
 
  private:
-  friend AttributeTokens readAttributeTokens(std::string_view raw, std::size_t base);
+  friend AttributeTokens readAttributeTokens(std::string_view raw, std::size_t base,
+                                             const char* readableEnd);
   std::vector<AttributeToken> items_;
   std::unique_ptr<char[]> text_;  // the changed names and values
 };
@@ -82,6 +83,12 @@ class AttributeTokens {
 // starts at offset `base` of it), in the order the grammar reads them, each
 // one the table gets (later ones of a name included); none when the tag is
 // not registered for its length. The tag's own name is not among them.
-AttributeTokens readAttributeTokens(std::string_view raw, std::size_t base);
+// The bytes of the template from `raw` up to `readableEnd` (at least its
+// end) may be read.
+AttributeTokens readAttributeTokens(std::string_view raw, std::size_t base,
+                                    const char* readableEnd);
+inline AttributeTokens readAttributeTokens(std::string_view raw, std::size_t base) {
+  return readAttributeTokens(raw, base, raw.data() + raw.size());
+}
 
 }  // namespace tagwright::reader
