@@ -65,6 +65,13 @@ bool changesPrepared(__m128i here, __m128i next, __m128i& capitals) {
   return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(lineBlanks, twoBlanks), escaped)) != 0;
 }
 
+// A block whose first `count` (at most 16) bytes are 0xFF, the rest zero.
+__m128i firstLanes(std::size_t count) {
+  static const unsigned char kLanes[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                           0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanes + 16 - count));
+}
+
 }  // namespace
 #endif
 
@@ -78,22 +85,16 @@ RawSurvey surveyAttributeText(std::string_view raw, const char* readableEnd) {
   bool upper = false;
 #if defined(__SSE2__)
   if (size > 0 && size <= 16 && readableEnd - data >= 17) {
-    // A short text with readable bytes after it: one block, and what lies
-    // beyond the text left out.
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 1));
-    const auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
-    const auto bits = [](__m128i hit) { return static_cast<unsigned>(_mm_movemask_epi8(hit)); };
-    const unsigned inside = (1u << size) - 1;
-    const unsigned pairs = inside >> 1;  // a byte with the byte after it inside
-    const unsigned lineBlanks =
-        bits(_mm_or_si128(_mm_or_si128(is(here, '\t'), is(here, '\r')), is(here, '\n')));
-    const unsigned twoBlanks = bits(_mm_and_si128(is(here, ' '), is(next, ' ')));
-    const unsigned escaped = bits(_mm_and_si128(is(here, '\\'), is(next, ']')));
-    if ((lineBlanks & inside) != 0 || ((twoBlanks | escaped) & pairs) != 0) return kChanged;
-    const unsigned capitals = bits(_mm_and_si128(_mm_cmpgt_epi8(here, _mm_set1_epi8('A' - 1)),
-                                                 _mm_cmplt_epi8(here, _mm_set1_epi8('Z' + 1))));
-    return {true, (capitals & inside) != 0};
+    // A short text with readable bytes after it: one block, with what lies
+    // past the text made zero bytes, which change nothing (for the byte
+    // after each byte, past its last byte).
+    const __m128i here =
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data)), firstLanes(size));
+    const __m128i next = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 1)),
+                                       firstLanes(size - 1));
+    __m128i capitals = _mm_setzero_si128();
+    if (changesPrepared(here, next, capitals)) return kChanged;
+    return {true, _mm_movemask_epi8(capitals) != 0};
   }
   if (size >= 17) {
     // 16 bytes at a time, each with the byte after it; the last block is

@@ -70,6 +70,7 @@ Stop readLevel(std::string_view text, const Markers& markers, MarkerScan& scan,
                AttributeTableReader& table, ChunkPool<char>& store, Take take, Drop drop) {
   Stop stop;
   const std::size_t size = text.size();
+  const char* readable = text.data() + size;  // searches may look at bytes up to here
   const std::size_t startLength = markers.start.size();
   ForwardSearch slashEnds(text, markers.slashEnd);
 
@@ -115,7 +116,6 @@ Stop readLevel(std::string_view text, const Markers& markers, MarkerScan& scan,
 
     // The attribute text runs to the first closing byte not preceded by a
     // backslash; what follows up to the end is the inner text.
-    const char* readable = text.data() + size;
     std::size_t close = findByte(text.data(), nameStart, endPos, markers.close, readable);
     while (close < endPos && text[close - 1] == '\\') {
       close = findByte(text.data(), close + 1, endPos, markers.close, readable);
