@@ -74,83 +74,55 @@ std::size_t walkAttributes(std::string_view s, const char* readableEnd, Take tak
   const std::size_t space = find(' ', 0);
   if (space == std::string_view::npos) return s.size();
 
-  enum class State { name, beforeValue, value } state = State::name;
-  // The blank that ends the tag's name starts the first attribute's name.
-  GrammarRead r{space, 0, false, false, 0, false, 0, 0, 0};
-  std::size_t i = space;
-  while (i < s.size()) {
-    switch (state) {
-      case State::name: {
-        const std::size_t equals = find('=', i);
-        if (equals == std::string_view::npos) {
-          i = s.size();
-          break;
-        }
-        r.nameEnd = equals;
-        r.hasEquals = true;
-        r.blankAfterEquals = false;
-        state = State::beforeValue;
-        i = equals + 1;
-        break;
-      }
-      case State::beforeValue: {
-        const char d = s[i];
-        if (d == ' ') {
-          r.blankAfterEquals = true;
-          ++i;
-          break;
-        }
-        if (d == '"' || d == '\'') {
-          r.quote = d;
-          r.valueBegin = i + 1;
-        } else {
-          r.quote = ' ';
-          r.valueBegin = i;
-        }
-        state = State::value;
-        ++i;
-        break;
-      }
-      case State::value: {
-        // A backslash before the closing quote (or blank) keeps the value open.
-        const std::size_t close = find(r.quote, i);
-        if (close == std::string_view::npos) {
-          i = s.size();
-          break;
-        }
-        i = close + 1;
-        if (s[close - 1] == '\\') break;
-        r.terminated = true;
-        r.valueEnd = close;
-        r.end = close + 1;
-        take(r);
-        r = GrammarRead{close + 1, 0, false, false, 0, false, 0, 0, 0};
-        state = State::name;
-        break;
-      }
-    }
-  }
+  // The grammar is a loop over three states (name, before the value, the
+  // value); written as straight code, each state is where the code stands.
+  const std::size_t n = s.size();
   // What is still open at the end is kept when it has a name: a bare word
   // (no '=') as written, leading blank included, with an empty value; a name
   // with '=' and what value was read.
-  const auto named = [&s](const GrammarRead& open) {
-    return !phpTrim(s.substr(open.nameBegin, open.nameEnd - open.nameBegin)).empty();
+  const auto takeNamed = [&s, &take](const GrammarRead& open) {
+    if (!phpTrim(s.substr(open.nameBegin, open.nameEnd - open.nameBegin)).empty()) take(open);
   };
-  switch (state) {
-    case State::name:
-      if (r.nameBegin < s.size()) {
-        r.nameEnd = r.valueBegin = r.valueEnd = r.end = s.size();
-        take(r);
-      }
-      break;
-    case State::beforeValue:
-      r.valueBegin = r.valueEnd = r.end = s.size();
-      if (named(r)) take(r);
-      break;
-    case State::value:
-      r.valueEnd = r.end = s.size();
-      if (named(r)) take(r);
-      break;
+  // The blank that ends the tag's name starts the first attribute's name.
+  std::size_t i = space;
+  while (i < n) {
+    GrammarRead r{i, 0, false, false, 0, false, 0, 0, 0};
+    const std::size_t equals = find('=', i);
+    if (equals == std::string_view::npos) {
+      r.nameEnd = r.valueBegin = r.valueEnd = r.end = n;
+      take(r);
+      return space;
+    }
+    r.nameEnd = equals;
+    r.hasEquals = true;
+    std::size_t j = equals + 1;
+    while (j < n && s[j] == ' ') {
+      r.blankAfterEquals = true;
+      ++j;
+    }
+    if (j == n) {
+      r.valueBegin = r.valueEnd = r.end = n;
+      takeNamed(r);
+      return space;
+    }
+    const char d = s[j];
+    const bool quoted = d == '"' || d == '\'';
+    r.quote = quoted ? d : ' ';
+    r.valueBegin = quoted ? j + 1 : j;
+    // A backslash before the closing quote (or blank) keeps the value open.
+    std::size_t close = find(r.quote, j + 1);
+    while (close != std::string_view::npos && s[close - 1] == '\\')
+      close = find(r.quote, close + 1);
+    if (close == std::string_view::npos) {
+      r.valueEnd = r.end = n;
+      takeNamed(r);
+      return space;
+    }
+    r.terminated = true;
+    r.valueEnd = close;
+    r.end = close + 1;
+    take(r);
+    i = close + 1;
   }
   return space;
 }

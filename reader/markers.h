@@ -12,7 +12,7 @@ struct Markers {
   std::string_view start;     // "{dede:"
   std::string_view closer;    // "{/dede:", followed by the name and `close`
   char close;                 // '}': ends the attribute text and a closer
-  std::string_view slashEnd;  // "/}": two bytes, as ForwardSearch looks for them
+  std::string_view slashEnd;  // "/}": two bytes, as the marker scan looks for them
 };
 
 inline constexpr Markers kDedeMarkers{"{dede:", "{/dede:", '}', "/}"};

@@ -24,15 +24,6 @@ std::uint32_t kept(std::size_t offset) {
   return static_cast<std::uint32_t>(offset);
 }
 
-// Moves the offsets of `extent` by `base`.
-void shift(TagExtent& extent, std::size_t base) {
-  extent.start = kept(extent.start + base);
-  extent.end = kept(extent.end + base);
-  extent.nameEnd = kept(extent.nameEnd + base);
-  extent.attributeEnd = kept(extent.attributeEnd + base);
-  extent.contentEnd = kept(extent.contentEnd + base);
-}
-
 // Where a level's reading gave up.
 struct Stop {
   StopReason reason = StopReason::none;
@@ -54,30 +45,32 @@ struct LevelTag : TagExtent {
 
 // The buffers reading reuses from level to level and tag to tag.
 struct Scratch {
-  MarkerScan dede;
-  MarkerScan fields;
+  MarkerScan dede{kDedeMarkers};
+  MarkerScan fields{kFieldMarkers};
   AttributeTableReader table;
   std::vector<Attribute> fieldAttributes;  // of one block's fields, in order
 };
 
 // The CMS's loop over a text: find the next start marker, read the name,
 // choose the end, split attribute text from inner text, register the tag when
-// its attribute table names it; go on after the tag's end. Each registered
-// tag is handed to `take` in order (its attributes in `table`), each tag
-// stepped over to `drop`. `scan` holds the markers of `text`.
+// its attribute table names it; go on after the tag's end. The text read runs
+// from `begin` to the end of `text` (a block's inner text is read as the part
+// of the template that ends where it ends: offsets are the template's).
+// Each registered tag is handed to `take` in order (its attributes in
+// `table`), each tag stepped over to `drop`. `scan` holds the markers of
+// `text`; searches may look at bytes up to `readable`.
 template <typename Take, typename Drop>
-Stop readLevel(std::string_view text, const Markers& markers, MarkerScan& scan,
-               AttributeTableReader& table, ChunkPool<char>& store, Take take, Drop drop) {
+Stop readLevel(std::string_view text, std::size_t begin, const char* readable,
+               const Markers& markers, MarkerScan& scan, AttributeTableReader& table,
+               ChunkPool<char>& store, Take take, Drop drop) {
   Stop stop;
   const std::size_t size = text.size();
-  const char* readable = text.data() + size;  // searches may look at bytes up to here
   const std::size_t startLength = markers.start.size();
-  ForwardSearch slashEnds(text, markers.slashEnd);
 
   // `i` follows the CMS's loop variable: after a tag it is the tag's end, the
   // loop steps it by one and the next search starts one byte back.
-  for (std::size_t i = 0; i < size; ++i) {
-    const std::size_t start = scan.nextStart(i == 0 ? 0 : i - 1);
+  for (std::size_t i = begin; i < size; ++i) {
+    const std::size_t start = scan.nextStart(i == begin ? begin : i - 1);
     if (start == kNotFound) break;
 
     const std::size_t nameStart = start + startLength;
@@ -91,7 +84,7 @@ Stop readLevel(std::string_view text, const Markers& markers, MarkerScan& scan,
     // The nearest "/}" ends the tag when it comes before both the next start
     // and the closer; otherwise the closer does (the next "/}" when there is
     // no closer). With no later start at all, a closer wins over a nearer "/}".
-    const std::size_t slashEnd = slashEnds.from(nameStart);
+    const std::size_t slashEnd = scan.nextSlashEnd(nameStart);
     const std::size_t nextStart = scan.nextStart(nameStart);
     const std::size_t closer = scan.nextCloser(name, nameStart);
     std::size_t endPos = kNotFound;
@@ -153,36 +146,39 @@ Stop readLevel(std::string_view text, const Markers& markers, MarkerScan& scan,
 }
 
 // The [field:] tags a block reads: its inner text trimmed as PHP does, read
-// with the field markers. Offsets are moved into the whole template; the
-// fields it steps over go to `dropped`, with `block` the block's index.
-void readFields(ReadTag& tag, std::size_t block, Scratch& scratch, ReadResult& result) {
+// with the field markers the template's scan found in it. The fields it steps
+// over go to `dropped`, with `block` the block's index.
+void readFields(std::string_view source, ReadTag& tag, std::size_t block, Scratch& scratch,
+                ReadResult& result) {
   if (tag.inner.empty()) return;
   const std::string_view trimmed = phpTrim(tag.inner);
-  const std::size_t base =
-      tag.innerStart + static_cast<std::size_t>(trimmed.data() - tag.inner.data());
   if (tooShortToRead(trimmed, kFieldMarkers)) return;
-  scratch.fields.scan(trimmed, kFieldMarkers);
-  if (scratch.fields.startCount() == 0) return;
+  const std::size_t begin = static_cast<std::size_t>(trimmed.data() - source.data());
+  const std::size_t end = begin + trimmed.size();
+  MarkerScan& scan = scratch.fields;
+  scan.limitTo(end);
   // The fields are written straight into the pool, with room for one per
   // start marker (each registered field has its own) and the rest given back.
+  const std::size_t room = scan.startsFrom(begin);
+  if (room == 0) return;
   ReadResult::Storage& storage = result.storage;
-  const std::size_t room = scratch.fields.startCount();
   FieldRecord* fields = storage.fields.allocate(room);
   std::size_t count = 0;
   // The attributes of all the block's fields are kept as one run.
   std::vector<Attribute>& blockAttributes = scratch.fieldAttributes;
   blockAttributes.clear();
   const Stop stop = readLevel(
-      trimmed, kFieldMarkers, scratch.fields, scratch.table, storage.text,
+      source.substr(0, end), begin, source.data() + source.size(), kFieldMarkers, scan,
+      scratch.table, storage.text,
       [&](const LevelTag& field) {
         // Lengths fit: a name is at most kMaxNameLength long and an
         // attribute table's texts at most kMaxAttributeText.
         const std::vector<Attribute>& attributes = scratch.table.attributes();
         FieldRecord& out = fields[count++];
         out.name = field.name.data();
-        out.start = kept(base + field.start);
-        out.attributeEnd = kept(base + field.attributeEnd);
-        out.contentEnd = kept(base + field.contentEnd);
+        out.start = field.start;
+        out.attributeEnd = field.attributeEnd;
+        out.contentEnd = field.contentEnd;
         out.firstAttribute = kept(blockAttributes.size());
         blockAttributes.insert(blockAttributes.end(), attributes.begin(), attributes.end());
         out.nameLength = static_cast<std::uint16_t>(field.name.size());
@@ -192,7 +188,6 @@ void readFields(ReadTag& tag, std::size_t block, Scratch& scratch, ReadResult& r
         out.slashEnd = field.slashEnd;
       },
       [&](DroppedTag field) {
-        shift(field, base);
         field.block = block;
         result.droppedFields.push_back(field);
       });
@@ -200,11 +195,10 @@ void readFields(ReadTag& tag, std::size_t block, Scratch& scratch, ReadResult& r
   if (count > 0) {
     const Attribute* attributes =
         storage.attributes.append(blockAttributes.data(), blockAttributes.size()).begin();
-    // trimmed.data() - base: the template's first byte.
-    tag.fields = FieldList(fields, count, attributes, trimmed.data() - base);
+    tag.fields = FieldList(fields, count, attributes, source.data());
   }
   tag.fieldsStopped = stop.reason;
-  if (stop.reason != StopReason::none) tag.fieldsStopOffset = kept(base + stop.offset);
+  if (stop.reason != StopReason::none) tag.fieldsStopOffset = kept(stop.offset);
 }
 
 }  // namespace
@@ -224,21 +218,25 @@ void readTemplate(std::string_view source, ReadResult& result) {
   if (tooShortToRead(source, kDedeMarkers)) return;
 
   Scratch scratch;
-  scratch.dede.scan(source, kDedeMarkers);
+  scanMarkers(source, scratch.dede, scratch.fields);
   // No more tags than start markers are registered.
   result.tags.reserve(scratch.dede.startCount());
   ReadResult::Storage& storage = result.storage;
   const Stop stop = readLevel(
-      source, kDedeMarkers, scratch.dede, scratch.table, storage.text,
+      source, 0, source.data() + source.size(), kDedeMarkers, scratch.dede, scratch.table,
+      storage.text,
       [&](const LevelTag& read) {
-        ReadTag& tag = result.tags.emplace_back();
+        // Made here and then moved in whole: a tag made in the vector is
+        // first cleared byte by byte with a slow string instruction.
+        ReadTag tag;
         static_cast<TagExtent&>(tag) = read;
         tag.name = read.name;
         const std::vector<Attribute>& attributes = scratch.table.attributes();
         tag.attributes = storage.attributes.append(attributes.data(), attributes.size());
         tag.inner = read.inner;
         tag.innerStart = kept(read.innerStart);
-        readFields(tag, result.tags.size() - 1, scratch, result);
+        readFields(source, tag, result.tags.size(), scratch, result);
+        result.tags.push_back(tag);
       },
       [&](const DroppedTag& dropped) { result.dropped.push_back(dropped); });
   result.stopped = stop.reason;
