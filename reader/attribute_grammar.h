@@ -60,20 +60,18 @@ struct GrammarRead {
 };
 
 // The attribute grammar over the prepared text `s` (not empty, at most the
-// limit long): calls `take(const GrammarRead&)` for each attribute the table
-// gets, in order, and returns where the tag's name ends. A name or value is
-// always one run of `s`, so runs are kept as offsets. The bytes from `s` up
-// to `readableEnd` (at least its end) may be read.
+// limit long), whose tag's name ends at `space`, its first blank (s.size()
+// when it has none): calls `take(const GrammarRead&)` for each attribute the
+// table gets, in order. A name or value is always one run of `s`, so runs are
+// kept as offsets. The bytes from `s` up to `readableEnd` (at least its end)
+// may be read.
 template <typename Take>
-std::size_t walkAttributes(std::string_view s, const char* readableEnd, Take take) {
+void walkAttributes(std::string_view s, std::size_t space, const char* readableEnd, Take take) {
   // Where `c` comes next in `s` from `i`, or npos.
   const auto find = [&s, readableEnd](char c, std::size_t i) {
     const std::size_t at = findByte(s.data(), i, s.size(), c, readableEnd);
     return at == s.size() ? std::string_view::npos : at;
   };
-  const std::size_t space = find(' ', 0);
-  if (space == std::string_view::npos) return s.size();
-
   // The grammar is a loop over three states (name, before the value, the
   // value); written as straight code, each state is where the code stands.
   const std::size_t n = s.size();
@@ -91,7 +89,7 @@ std::size_t walkAttributes(std::string_view s, const char* readableEnd, Take tak
     if (equals == std::string_view::npos) {
       r.nameEnd = r.valueBegin = r.valueEnd = r.end = n;
       take(r);
-      return space;
+      return;
     }
     r.nameEnd = equals;
     r.hasEquals = true;
@@ -103,7 +101,7 @@ std::size_t walkAttributes(std::string_view s, const char* readableEnd, Take tak
     if (j == n) {
       r.valueBegin = r.valueEnd = r.end = n;
       takeNamed(r);
-      return space;
+      return;
     }
     const char d = s[j];
     const bool quoted = d == '"' || d == '\'';
@@ -111,12 +109,13 @@ std::size_t walkAttributes(std::string_view s, const char* readableEnd, Take tak
     r.valueBegin = quoted ? j + 1 : j;
     // A backslash before the closing quote (or blank) keeps the value open.
     std::size_t close = find(r.quote, j + 1);
-    while (close != std::string_view::npos && s[close - 1] == '\\')
+    while (close != std::string_view::npos && s[close - 1] == '\\') {
       close = find(r.quote, close + 1);
+    }
     if (close == std::string_view::npos) {
       r.valueEnd = r.end = n;
       takeNamed(r);
-      return space;
+      return;
     }
     r.terminated = true;
     r.valueEnd = close;
@@ -124,7 +123,6 @@ std::size_t walkAttributes(std::string_view s, const char* readableEnd, Take tak
     take(r);
     i = close + 1;
   }
-  return space;
 }
 
 // The name and value the table stores for `r`, as runs of `s` (a name with

@@ -29,7 +29,8 @@ bool AttributeTableReader::read(std::string_view raw, const char* readableEnd,
   const char* readable = inTemplate_ ? readableEnd : s.data() + s.size();
   // "name.rest": the table's tagname (lower case) and, from what follows the
   // first dot up to a second one, its name.
-  const std::string_view word = s.substr(0, findByte(s.data(), 0, s.size(), ' ', readable));
+  const std::size_t space = findByte(s.data(), 0, s.size(), ' ', readable);
+  const std::string_view word = s.substr(0, space);
   const std::size_t dot = findByte(word.data(), 0, word.size(), '.', readable);
   const std::string_view tagName = word.substr(0, dot);
   tagName_ = upper_ && hasUpper(tagName) ? copy(tagName, true) : keep(tagName);
@@ -39,7 +40,7 @@ bool AttributeTableReader::read(std::string_view raw, const char* readableEnd,
         rest.substr(0, findByte(rest.data(), 0, rest.size(), '.', readable));
     if (!name.empty()) items_.push_back({"name", keep(name)});
   }
-  walkAttributes(s, readable, [this, s](const GrammarRead& r) {
+  walkAttributes(s, space, readable, [this, s](const GrammarRead& r) {
     set(readName(s, r), r.hasEquals, readValue(s, r));
   });
   return !tagName_.empty();

@@ -69,7 +69,9 @@ AttributeTokens readAttributeTokens(std::string_view raw, std::size_t base,
   // their own; the rest are runs of `s`, to be kept where they stay.
   const auto lowered = [](const AttributeToken& t) { return t.hasEquals && hasUpper(t.name); };
   std::size_t loweredBytes = 0;
-  walkAttributes(s, inPlace ? readableEnd : s.data() + s.size(), [&](const GrammarRead& r) {
+  const char* readable = inPlace ? readableEnd : s.data() + s.size();
+  const std::size_t space = findByte(s.data(), 0, s.size(), ' ', readable);
+  walkAttributes(s, space, readable, [&](const GrammarRead& r) {
     AttributeToken t;
     t.name = readName(s, r);
     t.value = readValue(s, r);
