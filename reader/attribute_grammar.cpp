@@ -75,6 +75,27 @@ __m128i firstLanes(std::size_t count) {
 }  // namespace
 #endif
 
+bool isPlainWord(std::string_view raw, const char* readableEnd) {
+#if defined(__SSE2__)
+  if (raw.empty() || raw.size() > 16 || readableEnd - raw.data() < 16) return false;
+  const auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+  const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw.data()));
+  const __m128i blanks = _mm_or_si128(_mm_or_si128(is(here, ' '), is(here, '\t')),
+                                      _mm_or_si128(is(here, '\r'), is(here, '\n')));
+  const __m128i others = _mm_or_si128(_mm_or_si128(is(here, '\0'), is(here, '\x0B')),
+                                      _mm_or_si128(is(here, '\\'), is(here, '.')));
+  // Signed bytes: those of 0x80 and above are negative, never capitals.
+  const __m128i capitals = _mm_and_si128(_mm_cmpgt_epi8(here, _mm_set1_epi8('A' - 1)),
+                                         _mm_cmplt_epi8(here, _mm_set1_epi8('Z' + 1)));
+  const __m128i any = _mm_or_si128(_mm_or_si128(blanks, others), capitals);
+  return (_mm_movemask_epi8(_mm_and_si128(any, firstLanes(raw.size())))) == 0;
+#else
+  (void)raw;
+  (void)readableEnd;
+  return false;
+#endif
+}
+
 RawSurvey surveyAttributeText(std::string_view raw, const char* readableEnd) {
   // Once the prepared text is known to differ, capitals are assumed.
   constexpr RawSurvey kChanged{false, true};

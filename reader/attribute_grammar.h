@@ -35,6 +35,13 @@ inline std::string_view phpTrim(std::string_view text) {
 // of `\]`: the `]`), one more for its end.
 void prepare(std::string_view raw, std::string& out, std::vector<std::size_t>* offsets);
 
+// True when `raw` is a short word the grammar leaves as it is and reads as a
+// tag's name alone (`title`, `arcurl`, the commonest attribute text): not
+// empty, at most 16 bytes, none of them a blank, tab, CR, LF, NUL, vertical
+// tab, backslash, dot or capital. False says nothing. The bytes from `raw` up
+// to `readableEnd` (at least its end) may be read.
+bool isPlainWord(std::string_view raw, const char* readableEnd);
+
 // What one look at a raw attribute text tells.
 struct RawSurvey {
   // The prepared text of `raw` is phpTrim(raw), a run of `raw` itself: no

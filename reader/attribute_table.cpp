@@ -13,6 +13,14 @@ bool AttributeTableReader::read(std::string_view raw, const char* readableEnd,
   items_.clear();
   // Clearing a map wipes its buckets even when it holds nothing.
   if (!index_.empty()) index_.clear();
+  if (isPlainWord(raw, readableEnd)) {
+    // The table of the commonest text, a name alone: that name.
+    inTemplate_ = true;
+    upper_ = false;
+    prepared_ = raw;
+    tagName_ = raw;
+    return true;
+  }
   const RawSurvey survey = surveyAttributeText(raw, readableEnd);
   inTemplate_ = survey.inPlace;
   upper_ = survey.upper;

@@ -51,27 +51,4 @@ inline std::size_t findByte(const char* data, std::size_t from, std::size_t to, 
   return findByte(data, from, to, c);
 }
 
-// The first `a` directly followed by `b` in data[from, to) (both bytes
-// inside it), or `to` when there is none. Never reads outside [from, to).
-inline std::size_t findPair(const char* data, std::size_t from, std::size_t to, char a, char b) {
-  if (from >= to) return to;
-#if defined(__SSE2__)
-  const __m128i first = _mm_set1_epi8(a);
-  const __m128i second = _mm_set1_epi8(b);
-  // 16 places at a time, each with the byte after it.
-  while (to - from >= 17) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from + 1));
-    const int hits =
-        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, first), _mm_cmpeq_epi8(next, second)));
-    if (hits != 0) return from + static_cast<std::size_t>(__builtin_ctz(hits));
-    from += 16;
-  }
-#endif
-  for (; from + 1 < to; ++from) {
-    if (data[from] == a && data[from + 1] == b) return from;
-  }
-  return to;
-}
-
 }  // namespace tagwright::reader

@@ -337,5 +337,41 @@ TEST(Reader, ShortStretchesEndWhereTheySay) {
   }
 }
 
+// Short field texts, read at once when nothing in them needs the grammar:
+// each byte that does (a capital, trimmed or collapsed bytes, `\]`, a dot, a
+// blank) must still get it.
+TEST(Reader, ShortFieldTextsReadAsTheGrammarReadsThem) {
+  struct Case {
+    std::string text;  // between "[field:" and "/]"
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> attributes;
+  };
+  const Case cases[] = {
+      {"title", "title", {}},
+      {"Title", "title", {}},
+      {std::string("title\0", 6), "title", {}},
+      {"ti\x0B", "ti", {}},
+      {"ti\\]x", "ti]x", {}},
+      {"a.b", "a", {{"name", "b"}}},
+      {"ti tle", "ti", {{" tle", ""}}},
+      {"abcdefghijklmnop", "abcdefghijklmnop", {}},
+      {"abcdefghijklmnoP", "abcdefghijklmnop", {}},
+      {"abcdefghijklmnopq", "abcdefghijklmnopq", {}},
+  };
+  for (const Case& c : cases) {
+    const std::string text = "{dede:list}[field:" + c.text + "/]{/dede:list}";
+    const ReadResult result = readTemplate(text);
+    ASSERT_EQ(result.tags.size(), 1u) << c.text;
+    ASSERT_EQ(result.tags[0].fields.size(), 1u) << c.text;
+    const FieldTag field = result.tags[0].fields[0];
+    EXPECT_EQ(field.name, c.name) << c.text;
+    std::vector<std::pair<std::string, std::string>> attributes;
+    for (const Attribute& a : field.attributes) {
+      attributes.emplace_back(std::string(a.name), std::string(a.value));
+    }
+    EXPECT_EQ(attributes, c.attributes) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace tagwright::reader
