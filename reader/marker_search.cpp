@@ -40,7 +40,7 @@ void MarkerScan::clear(std::size_t end) {
 void MarkerScan::take(std::string_view text, std::size_t at) {
   const Markers& markers = *markers_;
   if (standsAt(text, at, markers.start)) {
-    starts_.push_back(at);
+    starts_.push_back(static_cast<std::uint32_t>(at));
     return;
   }
   if (!standsAt(text, at, markers.closer)) return;
@@ -56,7 +56,7 @@ void MarkerScan::take(std::string_view text, std::size_t at) {
                                             static_cast<std::uint32_t>(ranges_.size()));
   if (named == ranges_.size()) ranges_.push_back({0, 0});
   ++ranges_[named].end;  // a count for now
-  closerAt_.push_back(at);
+  closerAt_.push_back(static_cast<std::uint32_t>(at));
   closerName_.push_back(named);
 }
 
@@ -84,8 +84,9 @@ void scanMarkers(std::string_view text, MarkerScan& first, MarkerScan& second) {
     } else if (c == firstB) {
       second.take(text, at);
     } else if (at + 1 < size) {
-      if (data[at + 1] == a.slashEnd[1]) first.slashEnds_.push_back(at);
-      if (data[at + 1] == b.slashEnd[1]) second.slashEnds_.push_back(at);
+      const auto kept = static_cast<std::uint32_t>(at);
+      if (data[at + 1] == a.slashEnd[1]) first.slashEnds_.push_back(kept);
+      if (data[at + 1] == b.slashEnd[1]) second.slashEnds_.push_back(kept);
     }
   };
   std::size_t at = 0;

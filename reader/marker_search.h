@@ -81,13 +81,15 @@ class MarkerScan {
 
   const Markers* markers_;
   std::size_t end_ = 0;
-  std::vector<std::size_t> starts_;
+  // Positions in 32 bits, as a template is less than 4 GiB long: a large
+  // template holds millions of markers.
+  std::vector<std::uint32_t> starts_;
   std::size_t startCursor_ = 0;
-  std::vector<std::size_t> slashEnds_;
+  std::vector<std::uint32_t> slashEnds_;
   std::size_t slashCursor_ = 0;
-  std::vector<std::size_t> closerAt_;      // closers in the order of the text
+  std::vector<std::uint32_t> closerAt_;    // closers in the order of the text
   std::vector<std::uint32_t> closerName_;  // the index of each one's name in ranges_
-  std::vector<std::size_t> closers_;       // positions grouped by name, in order within a name
+  std::vector<std::uint32_t> closers_;     // positions grouped by name, in order within a name
   std::vector<Range> ranges_;              // by name index
   NameIndex names_;                        // name -> index in ranges_
 };
