@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "reader/byte_search.h"
 
@@ -31,10 +34,16 @@ void MarkerScan::clear(std::size_t end) {
   slashEnds_.clear();
   slashCursor_ = 0;
   closerAt_.clear();
+  anyCursor_ = 0;
   closerName_.clear();
   closers_.clear();
   ranges_.clear();
   names_.clear();
+  // Room for the markers of a small template from the start: a scan is made
+  // for every template read, and most are a few kilobytes.
+  constexpr std::size_t kFirstRoom = 64;
+  starts_.reserve(kFirstRoom);
+  slashEnds_.reserve(kFirstRoom);
 }
 
 void MarkerScan::take(std::string_view text, std::size_t at) {
@@ -63,6 +72,90 @@ void MarkerScan::take(std::string_view text, std::size_t at) {
 static_assert(kDedeMarkers.slashEnd[0] == kFieldMarkers.slashEnd[0],
               "one byte begins the slash ends of both kinds");
 
+namespace {
+
+// The bytes a scan for two kinds of markers looks for: at a place, a kind's
+// first byte followed by its start's or its closer's second byte, or the
+// slash followed by either kind's close.
+struct ScanBytes {
+  char firstA, startA, closerA;
+  char firstB, startB, closerB;
+  char slash, closeA, closeB;
+};
+
+#if defined(__SSE2__)
+// Hands each place of data[at, size - 16) where a looked-for pair stands to
+// `take`, 16 places at a time (each with the byte after it); returns where it
+// stopped.
+template <typename Take>
+std::size_t scanBy16(const char* data, std::size_t size, std::size_t at, const ScanBytes& b,
+                     Take take) {
+  const auto set = [](char c) { return _mm_set1_epi8(c); };
+  const __m128i firstA = set(b.firstA), startA = set(b.startA), closerA = set(b.closerA);
+  const __m128i firstB = set(b.firstB), startB = set(b.startB), closerB = set(b.closerB);
+  const __m128i slash = set(b.slash), closeA = set(b.closeA), closeB = set(b.closeB);
+  for (; size - at >= 17; at += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 1));
+    const auto is = [](__m128i bytes, __m128i c) { return _mm_cmpeq_epi8(bytes, c); };
+    const auto pair = [&](__m128i first, __m128i second, __m128i other) {
+      return _mm_and_si128(is(here, first), _mm_or_si128(is(next, second), is(next, other)));
+    };
+    unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(pair(firstA, startA, closerA), pair(firstB, startB, closerB)),
+                     pair(slash, closeA, closeB))));
+    while (hits != 0) {
+      take(at + static_cast<std::size_t>(__builtin_ctz(hits)));
+      hits &= hits - 1;
+    }
+  }
+  return at;
+}
+#endif
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// The same 32 places at a time, for processors with AVX2 (asked at run
+// time): most of a template is text with no marker, and the scan is the one
+// pass over all of it.
+template <typename Take>
+__attribute__((target("avx2"))) std::size_t scanBy32(const char* data, std::size_t size,
+                                                     std::size_t at, const ScanBytes& b,
+                                                     Take take) {
+  // No lambdas here: they would not share the function's target.
+  const __m256i firstA = _mm256_set1_epi8(b.firstA);
+  const __m256i startA = _mm256_set1_epi8(b.startA);
+  const __m256i closerA = _mm256_set1_epi8(b.closerA);
+  const __m256i firstB = _mm256_set1_epi8(b.firstB);
+  const __m256i startB = _mm256_set1_epi8(b.startB);
+  const __m256i closerB = _mm256_set1_epi8(b.closerB);
+  const __m256i slash = _mm256_set1_epi8(b.slash);
+  const __m256i closeA = _mm256_set1_epi8(b.closeA);
+  const __m256i closeB = _mm256_set1_epi8(b.closeB);
+  for (; size - at >= 33; at += 32) {
+    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at));
+    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at + 1));
+    const __m256i pairA = _mm256_and_si256(
+        _mm256_cmpeq_epi8(here, firstA),
+        _mm256_or_si256(_mm256_cmpeq_epi8(next, startA), _mm256_cmpeq_epi8(next, closerA)));
+    const __m256i pairB = _mm256_and_si256(
+        _mm256_cmpeq_epi8(here, firstB),
+        _mm256_or_si256(_mm256_cmpeq_epi8(next, startB), _mm256_cmpeq_epi8(next, closerB)));
+    const __m256i pairSlash = _mm256_and_si256(
+        _mm256_cmpeq_epi8(here, slash),
+        _mm256_or_si256(_mm256_cmpeq_epi8(next, closeA), _mm256_cmpeq_epi8(next, closeB)));
+    std::uint32_t hits = static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_or_si256(_mm256_or_si256(pairA, pairB), pairSlash)));
+    while (hits != 0) {
+      take(at + static_cast<std::size_t>(__builtin_ctz(hits)));
+      hits &= hits - 1;
+    }
+  }
+  return at;
+}
+#endif
+
+}  // namespace
+
 void scanMarkers(std::string_view text, MarkerScan& first, MarkerScan& second) {
   first.clear(text.size());
   second.clear(text.size());
@@ -71,61 +164,33 @@ void scanMarkers(std::string_view text, MarkerScan& first, MarkerScan& second) {
   // scripts, styles and text.
   const Markers& a = *first.markers_;
   const Markers& b = *second.markers_;
-  const char firstA = a.start[0];
-  const char firstB = b.start[0];
-  const char slash = a.slashEnd[0];
+  const ScanBytes bytes{a.start[0],  a.start[1],    a.closer[1],   b.start[0],   b.start[1],
+                        b.closer[1], a.slashEnd[0], a.slashEnd[1], b.slashEnd[1]};
   const char* data = text.data();
   const std::size_t size = text.size();
   // Records what stands at `at`, whose byte is one looked for.
   const auto take = [&](std::size_t at) {
     const char c = data[at];
-    if (c == firstA) {
+    if (c == bytes.firstA) {
       first.take(text, at);
-    } else if (c == firstB) {
+    } else if (c == bytes.firstB) {
       second.take(text, at);
     } else if (at + 1 < size) {
       const auto kept = static_cast<std::uint32_t>(at);
-      if (data[at + 1] == a.slashEnd[1]) first.slashEnds_.push_back(kept);
-      if (data[at + 1] == b.slashEnd[1]) second.slashEnds_.push_back(kept);
+      if (data[at + 1] == bytes.closeA) first.slashEnds_.push_back(kept);
+      if (data[at + 1] == bytes.closeB) second.slashEnds_.push_back(kept);
     }
   };
   std::size_t at = 0;
+#if defined(__GNUC__) && defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) at = scanBy32(data, size, at, bytes, take);
+#endif
 #if defined(__SSE2__)
-  // 16 places at a time, each with the byte after it. The bytes looked for
-  // are set once: the markers are read through pointers that the recording
-  // might alias.
-  const __m128i firstsA = _mm_set1_epi8(firstA);
-  const __m128i startsA = _mm_set1_epi8(a.start[1]);
-  const __m128i closersA = _mm_set1_epi8(a.closer[1]);
-  const __m128i firstsB = _mm_set1_epi8(firstB);
-  const __m128i startsB = _mm_set1_epi8(b.start[1]);
-  const __m128i closersB = _mm_set1_epi8(b.closer[1]);
-  const __m128i slashes = _mm_set1_epi8(slash);
-  const __m128i slashEndsA = _mm_set1_epi8(a.slashEnd[1]);
-  const __m128i slashEndsB = _mm_set1_epi8(b.slashEnd[1]);
-  for (; size - at >= 17; at += 16) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 1));
-    const __m128i hitsA =
-        _mm_and_si128(_mm_cmpeq_epi8(here, firstsA),
-                      _mm_or_si128(_mm_cmpeq_epi8(next, startsA), _mm_cmpeq_epi8(next, closersA)));
-    const __m128i hitsB =
-        _mm_and_si128(_mm_cmpeq_epi8(here, firstsB),
-                      _mm_or_si128(_mm_cmpeq_epi8(next, startsB), _mm_cmpeq_epi8(next, closersB)));
-    const __m128i hitsSlash = _mm_and_si128(
-        _mm_cmpeq_epi8(here, slashes),
-        _mm_or_si128(_mm_cmpeq_epi8(next, slashEndsA), _mm_cmpeq_epi8(next, slashEndsB)));
-    unsigned hits = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(hitsA, hitsB), hitsSlash)));
-    while (hits != 0) {
-      take(at + static_cast<std::size_t>(__builtin_ctz(hits)));
-      hits &= hits - 1;
-    }
-  }
+  at = scanBy16(data, size, at, bytes, take);
 #endif
   for (; at < size; ++at) {
     const char c = data[at];
-    if (c == firstA || c == firstB || c == slash) take(at);
+    if (c == bytes.firstA || c == bytes.firstB || c == bytes.slash) take(at);
   }
   first.groupClosers();
   second.groupClosers();

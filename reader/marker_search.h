@@ -52,6 +52,14 @@ class MarkerScan {
   // name never decrease.
   std::size_t nextCloser(std::string_view name, std::size_t position);
 
+  // First closer of any name at or after `position`; positions never
+  // decrease. No closer of a name comes before it, which spares looking the
+  // name up where a nearer end is already known.
+  std::size_t nextAnyCloser(std::size_t position) {
+    while (anyCursor_ < closerAt_.size() && closerAt_[anyCursor_] < position) ++anyCursor_;
+    return anyCursor_ < closerAt_.size() ? closerAt_[anyCursor_] : kNotFound;
+  }
+
   // First slash end ("/}") at or after `position`; positions never decrease.
   std::size_t nextSlashEnd(std::size_t position) {
     while (slashCursor_ < slashEnds_.size() && slashEnds_[slashCursor_] < position) {
@@ -88,6 +96,7 @@ class MarkerScan {
   std::vector<std::uint32_t> slashEnds_;
   std::size_t slashCursor_ = 0;
   std::vector<std::uint32_t> closerAt_;    // closers in the order of the text
+  std::size_t anyCursor_ = 0;              // the first in closerAt_ not yet passed
   std::vector<std::uint32_t> closerName_;  // the index of each one's name in ranges_
   std::vector<std::uint32_t> closers_;     // positions grouped by name, in order within a name
   std::vector<Range> ranges_;              // by name index

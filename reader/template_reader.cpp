@@ -86,12 +86,16 @@ Stop readLevel(std::string_view text, std::size_t begin, const char* readable,
     // no closer). With no later start at all, a closer wins over a nearer "/}".
     const std::size_t slashEnd = scan.nextSlashEnd(nameStart);
     const std::size_t nextStart = scan.nextStart(nameStart);
-    const std::size_t closer = scan.nextCloser(name, nameStart);
+    // A "/}" before the next start and before every closer wins whatever
+    // the tag's name (the commonest case): its closer is not looked up.
+    const bool slashFirst = slashEnd != kNotFound && nextStart != kNotFound && slashEnd < nextStart;
+    const std::size_t anyCloser = slashFirst ? scan.nextAnyCloser(nameStart) : kNotFound;
+    const std::size_t closer = slashFirst && (anyCloser == kNotFound || anyCloser > slashEnd)
+                                   ? kNotFound
+                                   : scan.nextCloser(name, nameStart);
     std::size_t endPos = kNotFound;
     std::size_t end = kNotFound;
-    const bool slashWins =
-        closer == kNotFound || (slashEnd != kNotFound && nextStart != kNotFound &&
-                                slashEnd < nextStart && slashEnd < closer);
+    const bool slashWins = closer == kNotFound || (slashFirst && slashEnd < closer);
     if (slashWins) {
       if (slashEnd != kNotFound) {
         endPos = slashEnd;
