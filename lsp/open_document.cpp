@@ -14,16 +14,16 @@ void OpenDocument::refresh() {
             : site && site->charset ? *site->charset
                                     : charsetOnDisk;
   bytes.encode(text.text(), charset);
+  const bool chinese = settings.language.value_or(check::Language::en) == check::Language::zh;
   if (bytes.bytes().size() > reader::kMaxTemplateSize) {
     // Grown by changes past the longest template the reader reads.
     findings.clear();
     suppressions.clear();
-    pageReason = "too long to check";
+    pageReason = chinese ? "太长，无法检查" : "too long to check";
     stale = false;
     return;
   }
   const reader::ReadResult read = reader::readTemplate(bytes.bytes());
-  const bool chinese = settings.language.value_or(check::Language::en) == check::Language::zh;
   if (settings.page) {
     page = *settings.page;
     pageReason = chinese ? "由配置指定" : "set by the configuration";
