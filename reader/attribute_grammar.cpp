@@ -50,18 +50,27 @@ void prepare(std::string_view raw, std::string& out, std::vector<std::size_t>* o
 #if defined(__SSE2__)
 namespace {
 
+// The lanes of `bytes` that hold `c`.
+__m128i is(__m128i bytes, char c) {
+  return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c));
+}
+
+// The lanes of `bytes` that hold a capital. Signed bytes: those of 0x80 and
+// above are negative, never capitals.
+__m128i capitalLanes(__m128i bytes) {
+  return _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('A' - 1)),
+                       _mm_cmplt_epi8(bytes, _mm_set1_epi8('Z' + 1)));
+}
+
 // The survey of 16 bytes `here`, each with the byte after it in `next`:
 // true when one of them makes the prepared text differ; capitals are added
 // to `capitals`.
 bool changesPrepared(__m128i here, __m128i next, __m128i& capitals) {
-  const auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
   const __m128i lineBlanks =
       _mm_or_si128(_mm_or_si128(is(here, '\t'), is(here, '\r')), is(here, '\n'));
   const __m128i twoBlanks = _mm_and_si128(is(here, ' '), is(next, ' '));
   const __m128i escaped = _mm_and_si128(is(here, '\\'), is(next, ']'));
-  // Signed bytes: those of 0x80 and above are negative, never capitals.
-  capitals = _mm_or_si128(capitals, _mm_and_si128(_mm_cmpgt_epi8(here, _mm_set1_epi8('A' - 1)),
-                                                  _mm_cmplt_epi8(here, _mm_set1_epi8('Z' + 1))));
+  capitals = _mm_or_si128(capitals, capitalLanes(here));
   return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(lineBlanks, twoBlanks), escaped)) != 0;
 }
 
@@ -78,16 +87,12 @@ __m128i firstLanes(std::size_t count) {
 bool isPlainWord(std::string_view raw, const char* readableEnd) {
 #if defined(__SSE2__)
   if (raw.empty() || raw.size() > 16 || readableEnd - raw.data() < 16) return false;
-  const auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
   const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw.data()));
   const __m128i blanks = _mm_or_si128(_mm_or_si128(is(here, ' '), is(here, '\t')),
                                       _mm_or_si128(is(here, '\r'), is(here, '\n')));
   const __m128i others = _mm_or_si128(_mm_or_si128(is(here, '\0'), is(here, '\x0B')),
                                       _mm_or_si128(is(here, '\\'), is(here, '.')));
-  // Signed bytes: those of 0x80 and above are negative, never capitals.
-  const __m128i capitals = _mm_and_si128(_mm_cmpgt_epi8(here, _mm_set1_epi8('A' - 1)),
-                                         _mm_cmplt_epi8(here, _mm_set1_epi8('Z' + 1)));
-  const __m128i any = _mm_or_si128(_mm_or_si128(blanks, others), capitals);
+  const __m128i any = _mm_or_si128(_mm_or_si128(blanks, others), capitalLanes(here));
   return (_mm_movemask_epi8(_mm_and_si128(any, firstLanes(raw.size())))) == 0;
 #else
   (void)raw;

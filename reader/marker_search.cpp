@@ -213,7 +213,7 @@ std::size_t MarkerScan::startsFrom(std::size_t position) {
   nextStart(position);
   std::size_t count = 0;
   while (startCursor_ + count < starts_.size() &&
-         starts_[startCursor_ + count] + markers_->start.size() <= end_) {
+         endsBefore(starts_[startCursor_ + count], markers_->start.size())) {
     ++count;
   }
   return count;
@@ -228,7 +228,7 @@ std::size_t MarkerScan::nextCloser(std::string_view name, std::size_t position) 
   // The closer ends with the name and the close; past the end, so are all
   // that follow.
   if (range.cursor == range.end ||
-      closers_[range.cursor] + markers_->closer.size() + name.size() + 1 > end_) {
+      !endsBefore(closers_[range.cursor], markers_->closer.size() + name.size() + 1)) {
     return kNotFound;
   }
   return closers_[range.cursor];

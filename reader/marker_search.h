@@ -18,10 +18,10 @@ namespace tagwright::reader {
 constexpr std::size_t kNotFound = std::string_view::npos;
 
 // The start markers ("{dede:"), closers ("{/dede:NAME}") and slash ends
-// ("/}") of one kind in a text. Both kinds are found in one pass over a template (scanMarkers):
-// the [field:] tags of the blocks are then read from what that pass found,
-// with no pass of their own over the blocks' inner texts. Reused from text to
-// text, it keeps its room.
+// ("/}") of one kind in a text. Both kinds are found in one pass over a
+// template (scanMarkers): the [field:] tags of the blocks are then read from
+// what that pass found, with no pass of their own over the blocks' inner
+// texts. Reused from text to text, it keeps its room.
 class MarkerScan {
  public:
   explicit MarkerScan(const Markers& markers) : markers_(&markers) {}
@@ -42,7 +42,8 @@ class MarkerScan {
   std::size_t nextStart(std::size_t position) {
     while (startCursor_ < starts_.size() && starts_[startCursor_] < position) ++startCursor_;
     // Past the end, so are all that follow.
-    if (startCursor_ == starts_.size() || starts_[startCursor_] + markers_->start.size() > end_) {
+    if (startCursor_ == starts_.size() ||
+        !endsBefore(starts_[startCursor_], markers_->start.size())) {
       return kNotFound;
     }
     return starts_[startCursor_];
@@ -66,7 +67,7 @@ class MarkerScan {
       ++slashCursor_;
     }
     if (slashCursor_ == slashEnds_.size() ||
-        slashEnds_[slashCursor_] + markers_->slashEnd.size() > end_) {
+        !endsBefore(slashEnds_[slashCursor_], markers_->slashEnd.size())) {
       return kNotFound;
     }
     return slashEnds_[slashCursor_];
@@ -80,6 +81,9 @@ class MarkerScan {
     std::size_t cursor;
     std::size_t end;
   };
+
+  // True when `length` bytes from `at` lie wholly before the end.
+  bool endsBefore(std::size_t at, std::size_t length) const { return at + length <= end_; }
 
   void clear(std::size_t end);
   // Records the marker that starts at `at` with the markers' first byte.
