@@ -207,7 +207,11 @@ void readFields(std::string_view source, ReadTag& tag, std::size_t block, Scratc
 
 }  // namespace
 
-void readTemplate(std::string_view source, ReadResult& result) {
+namespace {
+
+// Reads `source` at the top level with `markers`; for {dede:} tags each
+// block's [field:] tags are read too.
+void readSource(std::string_view source, const Markers& markers, ReadResult& result) {
   if (source.size() > kMaxTemplateSize) {
     throw std::length_error("a template of 4 GiB or more is not read");
   }
@@ -219,16 +223,17 @@ void readTemplate(std::string_view source, ReadResult& result) {
   result.storage.text.clear();
   result.stopped = StopReason::none;
   result.stopOffset = 0;
-  if (tooShortToRead(source, kDedeMarkers)) return;
+  if (tooShortToRead(source, markers)) return;
 
+  const bool fieldLevel = &markers == &kFieldMarkers;
   Scratch scratch;
   scanMarkers(source, scratch.dede, scratch.fields);
+  MarkerScan& scan = fieldLevel ? scratch.fields : scratch.dede;
   // No more tags than start markers are registered.
-  result.tags.reserve(scratch.dede.startCount());
+  result.tags.reserve(scan.startCount());
   ReadResult::Storage& storage = result.storage;
   const Stop stop = readLevel(
-      source, 0, source.data() + source.size(), kDedeMarkers, scratch.dede, scratch.table,
-      storage.text,
+      source, 0, source.data() + source.size(), markers, scan, scratch.table, storage.text,
       [&](const LevelTag& read) {
         // Made here and then moved in whole: a tag made in the vector is
         // first cleared byte by byte with a slow string instruction.
@@ -239,12 +244,22 @@ void readTemplate(std::string_view source, ReadResult& result) {
         tag.attributes = storage.attributes.append(attributes.data(), attributes.size());
         tag.inner = read.inner;
         tag.innerStart = kept(read.innerStart);
-        readFields(source, tag, result.tags.size(), scratch, result);
+        if (!fieldLevel) readFields(source, tag, result.tags.size(), scratch, result);
         result.tags.push_back(tag);
       },
       [&](const DroppedTag& dropped) { result.dropped.push_back(dropped); });
   result.stopped = stop.reason;
   result.stopOffset = stop.offset;
+}
+
+}  // namespace
+
+void readTemplate(std::string_view source, ReadResult& result) {
+  readSource(source, kDedeMarkers, result);
+}
+
+void readFieldTemplate(std::string_view source, ReadResult& result) {
+  readSource(source, kFieldMarkers, result);
 }
 
 ReadResult readTemplate(std::string_view source) {

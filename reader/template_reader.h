@@ -195,6 +195,12 @@ inline void readTemplate(const char* source, ReadResult& result) {
   readTemplate(std::string_view(source), result);
 }
 
+// Reads `source` as the CMS reads a text whose namespace is "field" (a
+// block's inner text that a tag library loads): its [field:] tags are the
+// result's tags, at the offsets of `source`, with no [field:] level below.
+void readFieldTemplate(std::string_view source, ReadResult& result);
+void readFieldTemplate(const std::string&& source, ReadResult& result) = delete;
+
 // Value of attribute `name` in `attributes`, nullptr when absent.
 const std::string_view* findAttribute(const Attributes& attributes, std::string_view name);
 

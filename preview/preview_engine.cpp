@@ -1,0 +1,21 @@
+#include "preview/preview_engine.h"
+
+#include "preview/page_makers.h"
+
+namespace tagwright::preview {
+
+PreviewPage makePage(const PreviewRequest& request, const SiteData& site,
+                     const EngineOptions& options) {
+  PreviewPage out;
+  Page page(site, options, out.report);
+  switch (request.kind) {
+    case PageKind::home:
+      out.page = makeHomePage(page, request);
+      break;
+    default:
+      throw PageError{"this kind of page is not made yet"};
+  }
+  return out;
+}
+
+}  // namespace tagwright::preview

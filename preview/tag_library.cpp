@@ -1,0 +1,101 @@
+#include "preview/tag_library.h"
+
+#include <memory>
+#include <utility>
+
+#include "preview/tag_libraries.h"
+
+namespace tagwright::preview {
+
+namespace {
+
+// The libraries of include/taglib in V5.7.88, by name.
+const LibraryEntry kLibraries[] = {
+    {"adminname", nullptr},
+    {"arclist", nullptr},
+    {"arclistsg", nullptr},
+    {"arcpagelist", nullptr},
+    {"ask", nullptr},
+    {"asktype", nullptr},
+    {"autochannel", nullptr},
+    {"bookcontentlist", nullptr},
+    {"booklist", nullptr},
+    {"cattree", nullptr},
+    {"channel", nullptr},
+    {"channelartlist", nullptr},
+    {"demotag", nullptr},
+    {"feedback", nullptr},
+    {"flink", nullptr},
+    {"flinktype", nullptr},
+    {"group", nullptr},
+    {"groupthread", nullptr},
+    {"hotwords", nullptr},
+    {"infoguide", nullptr},
+    {"infolink", nullptr},
+    {"json", nullptr},
+    {"likearticle", nullptr},
+    {"likepage", nullptr},
+    {"likesgpage", nullptr},
+    {"loop", nullptr},
+    {"memberinfos", nullptr},
+    {"memberlist", nullptr},
+    {"myad", nullptr},
+    {"mynews", nullptr},
+    {"mytag", nullptr},
+    {"php", nullptr},
+    {"productimagelist", nullptr},
+    {"qrcode", nullptr},
+    {"softmsg", nullptr},
+    {"sonchannel", nullptr},
+    {"sql", nullptr},
+    {"tag", nullptr},
+    {"type", nullptr},
+    {"vote", nullptr},
+};
+
+}  // namespace
+
+std::string_view libraryName(std::string_view name) {
+  static constexpr std::string_view kArclistAliases[] = {
+      "artlist", "likeart", "hotart", "imglist", "imginfolist", "coolart", "specart", "autolist"};
+  for (std::string_view alias : kArclistAliases) {
+    if (name == alias) return "arclist";
+  }
+  if (name == "friendlink") return "flink";
+  return name;
+}
+
+const LibraryEntry* findLibrary(std::string_view name) {
+  name = libraryName(name);
+  for (const LibraryEntry& entry : kLibraries) {
+    if (entry.name == name) return &entry;
+  }
+  return nullptr;
+}
+
+TagTemplate fieldTemplate(const TagTemplate& block, std::size_t i, std::string text) {
+  SourcePlace place = block.place();
+  place.base = block.place().exact ? block.place().base + block.tag(i).start : block.place().base;
+  place.exact = false;
+  return TagTemplate(std::move(text), Namespace::field, std::move(place));
+}
+
+void assignRow(Page& page, TagTemplate& inner, const Row& row, bool clearMissing) {
+  std::shared_ptr<const Row> whole;
+  for (std::size_t k = 0; k < inner.count(); ++k) {
+    const std::string_view name = inner.name(k);
+    if (name == "array") {
+      if (!whole) whole = std::make_shared<const Row>(row);
+      page.assign(inner, k, TagValue(whole));
+      continue;
+    }
+    const auto found = row.find(name);
+    if (found != row.end()) {
+      page.assign(inner, k, found->second);
+    } else if (clearMissing) {
+      page.assign(inner, k, std::string());
+    }
+  }
+}
+
+}  // namespace tagwright::preview
