@@ -64,6 +64,7 @@ bool plainWords(std::string_view words) {
 }
 
 constexpr std::size_t kWrittenMax = 80;
+constexpr std::size_t kMaxIncludes = 10000;
 
 }  // namespace
 
@@ -196,6 +197,12 @@ std::string Page::includeFile(TagTemplate& tpl, std::size_t i) {
       includeStack_.size() >= 64) {
     throw PageError{"'" + filename + "' includes itself (through " + includeStack_.back() +
                     "): the CMS would never finish this page"};
+  }
+  // Files that each include others twice would double the page at every
+  // level: the CMS would run out of memory long before this many.
+  if (++includeCount_ > kMaxIncludes) {
+    throw PageError{"more than " + std::to_string(kMaxIncludes) +
+                    " files included into one page (the last '" + filename + "')"};
   }
   includeStack_.push_back(found);
   SourcePlace place;

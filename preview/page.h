@@ -87,6 +87,7 @@ class Page {
   std::string includeFile(TagTemplate& tpl, std::size_t i);
 
   std::vector<std::string> includeStack_;  // files being included, to stop a loop
+  std::size_t includeCount_ = 0;           // files included so far, to bound fan-out
 };
 
 // Raised for what stops the whole page (a template that includes itself).
