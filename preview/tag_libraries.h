@@ -7,4 +7,16 @@
 #include "preview/tag_template.h"
 #include "preview/tag_value.h"
 
-namespace tagwright::preview {}  // namespace tagwright::preview
+namespace tagwright::preview {
+
+// Friend links, named texts, hot searches, tags, any table's rows, a
+// member, and a template's own SELECT.
+TagValue lib_flink(Page& page, TagTemplate& tpl, std::size_t i);
+TagValue lib_hotwords(Page& page, TagTemplate& tpl, std::size_t i);
+TagValue lib_loop(Page& page, TagTemplate& tpl, std::size_t i);
+TagValue lib_memberinfos(Page& page, TagTemplate& tpl, std::size_t i);
+TagValue lib_mytag(Page& page, TagTemplate& tpl, std::size_t i);
+TagValue lib_sql(Page& page, TagTemplate& tpl, std::size_t i);
+TagValue lib_tag(Page& page, TagTemplate& tpl, std::size_t i);
+
+}  // namespace tagwright::preview
