@@ -12,6 +12,13 @@ PreviewPage makePage(const PreviewRequest& request, const SiteData& site,
     case PageKind::home:
       out.page = makeHomePage(page, request);
       break;
+    case PageKind::list:
+    case PageKind::cover:
+      out.page = makeListPage(page, request);
+      break;
+    case PageKind::single:
+      out.page = makeSinglePage(page, request);
+      break;
     default:
       throw PageError{"this kind of page is not made yet"};
   }

@@ -9,6 +9,9 @@
 
 namespace tagwright::preview {
 
+// Lists of documents.
+TagValue lib_arclist(Page& page, TagTemplate& tpl, std::size_t i);
+
 // Friend links, named texts, hot searches, tags, any table's rows, a
 // member, and a template's own SELECT.
 TagValue lib_flink(Page& page, TagTemplate& tpl, std::size_t i);

@@ -12,7 +12,7 @@ namespace {
 // The libraries of include/taglib in V5.7.88, by name.
 const LibraryEntry kLibraries[] = {
     {"adminname", nullptr},
-    {"arclist", nullptr},
+    {"arclist", lib_arclist},
     {"arclistsg", nullptr},
     {"arcpagelist", nullptr},
     {"ask", nullptr},
