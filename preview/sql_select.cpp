@@ -606,6 +606,9 @@ SelectResult Parser::run() {
       at_ += isSymbol("*") ? 1 : 3;
       star = true;
     } else {
+      if (peek().kind == TokenKind::word && isSymbol("(", 1)) {
+        return refuse("the function " + peek().text + "() is not evaluated");
+      }
       std::size_t index = 0;
       if (!columnName(index)) return refuse("the column list is not understood");
       std::string name = table_->columns[index];
