@@ -4,8 +4,9 @@
 // data/common.inc.php).
 //
 // Every value is kept as the text the database hands to PHP (mysqli returns
-// strings), in the site's charset. Tables are named without their prefix
-// ("archives" for dede_archives).
+// strings), in UTF-8 (a GBK site's dump is read into UTF-8; siteInGbk gives
+// the GBK a GBK template's page holds). Tables are named without their
+// prefix ("archives" for dede_archives).
 #pragma once
 
 #include <cstddef>
@@ -34,6 +35,9 @@ struct Table {
 // A row as PHP sees it after mysqli_fetch_assoc: column names to values.
 using RowFields = std::map<std::string, std::string, std::less<>>;
 
+// The site's globals by name (cfg_webname -> its value).
+using Settings = std::map<std::string, std::string, std::less<>>;
+
 class SiteData {
  public:
   // The table `name` (without prefix), nullptr when the site has none.
@@ -46,8 +50,9 @@ class SiteData {
   const std::vector<Table>& tables() const { return tables_; }
 
   // The site's settings: cfg_webname, cfg_basehost, cfg_cmspath, cfg_df_style,
-  // cfg_soft_lang, cfg_cli_time... as the CMS's globals hold them.
-  std::map<std::string, std::string, std::less<>> settings;
+  // cfg_soft_lang, cfg_cli_time... as the CMS's globals hold them. They
+  // follow from the sysconfig table (site_settings.h: refreshSettings).
+  Settings settings;
   // The setting `name`, empty when unset.
   std::string_view setting(std::string_view name) const;
 
