@@ -1,6 +1,7 @@
-// The small tag libraries (flink, tag, loop, sql, hotwords, mytag) and the
-// SELECT evaluator under them, on a fixture whose pages were recorded from
-// the CMS (V5.7.88, PHP 8.2).
+// The small tag libraries (flink, tag, loop, sql) and the SELECT evaluator
+// under them. The flink case is the CMS's output (V5.7.88, PHP 8.2) on the
+// same links; the others were checked against the CMS's output on like
+// content and worked out from its libraries for this fixture.
 #include <gtest/gtest.h>
 
 #include <string>
