@@ -73,26 +73,29 @@ struct ColumnInfo {
 struct PendingTable {
   std::string rawName;
   NameParts parts;
-  std::vector<ColumnInfo> columns;
-  bool columnsKnown = false;  // from CREATE TABLE or the schema
+  std::vector<ColumnInfo> columns;  // from CREATE TABLE, the schema or column lists
   std::vector<std::vector<std::string>> rows;
   // Of each sysconfig row, the columns its INSERT gave (the others keep
   // the site's value when the row is merged).
   std::vector<std::vector<bool>> given;
 };
 
-// A short, printable excerpt of `text` at `offset` for a message.
+// A short, printable excerpt of `text` at `offset` for a message, in whole
+// characters (UTF-8 read as such, anything else a byte at a time).
 std::string excerptAt(std::string_view text, std::size_t offset) {
   if (offset >= text.size()) return "at the end of the file";
   std::string out;
-  for (std::size_t k = offset; k < text.size() && out.size() < 40; ++k) {
+  for (std::size_t k = offset; k < text.size() && out.size() < 40;) {
+    const std::size_t length = charset::characterLength(text, k, charset::Charset::utf8);
     const char c = text[k];
     if (c == '\n' || c == '\r') break;
-    out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    if (length == 1 && static_cast<unsigned char>(c) < 0x20) {
+      out += ' ';
+    } else {
+      out.append(text.substr(k, length));
+    }
+    k += length;
   }
-  // Never end in the middle of a UTF-8 character.
-  while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
-  if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
   return "near '" + out + "'";
 }
 
@@ -122,7 +125,6 @@ class DumpCollector : public SqlStatementHandler {
       table.columns.push_back(
           {std::move(def.name), def.type, std::move(def.members), std::move(def.defaultValue)});
     }
-    table.columnsKnown = true;
     table.rows.clear();
     table.given.clear();
     if (tableCharset_.empty()) tableCharset_ = statement.charset;
@@ -221,7 +223,6 @@ class DumpCollector : public SqlStatementHandler {
         table.columns.push_back({std::string(column.name), column.type,
                                  std::string(column.setMembers), std::string(column.defaultValue)});
       }
-      table.columnsKnown = true;
     }
     index_.emplace(rawName, tables_.size());
     tables_.push_back(std::move(table));
@@ -373,16 +374,21 @@ class DumpCollector : public SqlStatementHandler {
   std::size_t line_ = 1;
 };
 
+// Paths are UTF-8 (as the command line gives them) on every system.
+std::string pathText(const std::filesystem::path& path) {
+  return path.u8string();
+}
+
 std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw DumpError(path.string(), 0, "cannot read the file");
+  if (!in) throw DumpError(pathText(path), 0, "cannot read the file");
   std::ostringstream text;
   text << in.rdbuf();
-  if (in.bad()) throw DumpError(path.string(), 0, "cannot read the file");
+  if (in.bad()) throw DumpError(pathText(path), 0, "cannot read the file");
   std::string out = std::move(text).str();
   if (out.size() >= 2 && static_cast<unsigned char>(out[0]) == 0x1F &&
       static_cast<unsigned char>(out[1]) == 0x8B) {
-    throw DumpError(path.string(), 0, "a gzip-compressed file: unpack the dump first");
+    throw DumpError(pathText(path), 0, "a gzip-compressed file: unpack the dump first");
   }
   return out;
 }
@@ -412,14 +418,14 @@ struct BackupFile {
     if (isStructure != other.isStructure) return isStructure;
     if (table != other.table) return table < other.table;
     if (start != other.start) return start < other.start;
-    return path.filename().string() < other.path.filename().string();
+    return path.filename() < other.path.filename();
   }
 };
 
 BackupFile backupFile(const std::filesystem::path& path) {
   BackupFile file;
   file.path = path;
-  std::string stem = path.stem().string();
+  std::string stem = path.stem().u8string();
   file.isStructure = stem.find("tables_struct") != std::string::npos;
   const std::size_t last = stem.rfind('_');
   const std::size_t first = stem.find('_');
@@ -445,15 +451,16 @@ std::vector<BackupFile> backupFiles(const std::filesystem::path& folder) {
   std::vector<BackupFile> files;
   std::error_code error;
   std::filesystem::directory_iterator it(folder, error);
-  if (error) throw DumpError(folder.string(), 0, "cannot read the folder");
-  for (const auto& entry : it) {
+  for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    const std::filesystem::directory_entry& entry = *it;
     std::error_code kindError;
     if (!entry.is_regular_file(kindError)) continue;
-    std::string extension = entry.path().extension().string();
+    std::string extension = entry.path().extension().u8string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (extension == ".txt") files.push_back(backupFile(entry.path()));
   }
+  if (error) throw DumpError(pathText(folder), 0, "cannot read the folder");
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -468,7 +475,7 @@ void readSiteDumpText(std::string_view sql, const std::string& name, SiteData& s
 
 void readSiteDump(const std::string& path, SiteData& site) {
   std::error_code error;
-  const std::filesystem::path where(path);
+  const std::filesystem::path where = std::filesystem::u8path(path);
   if (!std::filesystem::is_directory(where, error)) {
     const std::string text = readFile(where);
     readSiteDumpText(text, path, site);
@@ -479,7 +486,7 @@ void readSiteDump(const std::string& path, SiteData& site) {
   DumpCollector collector;
   for (const BackupFile& file : files) {
     const std::string text = readFile(file.path);
-    collector.read(text, file.path.string());
+    collector.read(text, pathText(file.path));
   }
   collector.apply(site, path);
 }
