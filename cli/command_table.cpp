@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "cli/editor_commands.h"
 #include "cli/lsp_command.h"
+#include "cli/preview_command.h"
 #include "cli/tags_command.h"
 
 namespace tagwright::cli {
@@ -23,6 +24,7 @@ const Command kCommands[] = {
     {"snippet", runSnippet, "one snippet, as the window writes it"},
     {"build", runBuild, "what a builder of the window writes for the given fields and lists"},
     {"lsp", runLsp, "a language server for editors (LSP over standard input and output)"},
+    {"preview", runPreview, "the page DedeCMS would make from a template, offline"},
 };
 
 void printUsage(std::ostream& stream) {

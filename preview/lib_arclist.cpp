@@ -547,6 +547,7 @@ TagValue lib_arclist(Page& page, TagTemplate& tpl, std::size_t i) {
   TagTemplate inner = fieldTemplate(tpl, i, innerText);
   std::size_t next = 0, given = 0;
   long long autoIndex = 0;
+  page.setGlobal("autoindex", PhpValue::integer(0));
   std::string listStr;
   std::vector<std::pair<double, std::string>> weights;  // weight, the row's text
   for (double k = 0; k < line; ++k) {
@@ -563,6 +564,7 @@ TagValue lib_arclist(Page& page, TagTemplate& tpl, std::size_t i) {
         }
         assignRow(page, inner, fields, true);
         ++autoIndex;
+        page.setGlobal("autoindex", PhpValue::integer(autoIndex));
         const double weight = sqlNumber(field(fields, "weight"));
         if (pageSize > 0 && static_cast<double>(autoIndex) > pageSize) {
           weights.emplace_back(weight, std::string());

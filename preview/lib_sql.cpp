@@ -67,7 +67,10 @@ TagValue lib_sql(Page& page, TagTemplate& tpl, std::size_t i) {
   if (!rows) return marker;
   TagTemplate inner = fieldTemplate(tpl, i, innerText);
   std::string out;
+  std::int64_t autoIndex = 0;
+  page.setGlobal("autoindex", PhpValue::integer(0));
   for (const RowFields& fields : *rows) {
+    page.setGlobal("autoindex", PhpValue::integer(++autoIndex));
     for (std::size_t k = 0; k < inner.count(); ++k) {
       if (inner.name(k) == "array") {
         page.assign(inner, k, TagValue(std::make_shared<const RowFields>(fields)));

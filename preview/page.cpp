@@ -235,7 +235,10 @@ std::string Page::result(TagTemplate& tpl) {
         varName.remove_suffix(1);
       }
       TagValue value;
-      if (varName != "dbuserpwd" && varName != "cfg_dbpwd") value = std::string(setting(varName));
+      if (varName != "dbuserpwd" && varName != "cfg_dbpwd") {
+        const auto set = phpGlobals.find(varName);
+        value = set != phpGlobals.end() ? set->second.toString() : std::string(setting(varName));
+      }
       if (!tpl.attribute(i, "function").empty()) value = evalFunction(tpl, i, value);
       tpl.setValue(i, std::move(value));
     } else if (name == "include") {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "preview/php_value.h"
 #include "preview/site_data.h"
 #include "preview/tag_template.h"
 #include "preview/tag_value.h"
@@ -52,10 +53,22 @@ class Page {
   int typeId = 0;                                        // the page's column (0 on the home page)
   int articleId = 0;
   Row typeInfos;  // TypeLink->TypeInfos, empty when none
+  // Globals the page's PHP (function=, runphp) has set so far: a
+  // `global $x; $x = ...` in one tag is seen by the next.
+  std::map<std::string, PhpValue, std::less<>> phpGlobals;
+  // $_sys_globals['typeid']: the first column a page class told SetSysEnv
+  // of (it keeps the first that is not empty).
+  std::string sysTypeId;
 
   // A site setting ($GLOBALS[name] for cfg_* and the others the CMS sets).
   std::string_view setting(std::string_view name) const { return site.setting(name); }
   bool utf8() const;
+
+  // $GLOBALS[name] = value: globals the libraries set while they make rows
+  // (autoindex), which {dede:global} and [field:global] then read.
+  void setGlobal(std::string_view name, PhpValue value) {
+    phpGlobals[std::string(name)] = std::move(value);
+  }
 
   // DedeTagParse::Assign: the tag gets `value`, run through its function=
   // when it has one and `runFunction`.

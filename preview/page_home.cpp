@@ -18,6 +18,7 @@ std::string makeHomePage(Page& page, const PreviewRequest& request) {
   // PartView::ParseTemplet
   page.envs["typeid"] = "0";
   page.envs["topid"] = "0";
+  if (page.sysTypeId.empty()) page.sysTypeId = "0";
   SourcePlace place;
   place.file = request.templatePath;
   place.fileText = std::make_shared<const std::string>(request.templateBytes);

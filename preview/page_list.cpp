@@ -248,6 +248,8 @@ TagValue listRows(Page& page, const ListState& state, TagTemplate& tpl, std::siz
   std::string out;
   std::size_t next = 0;
   std::int64_t line = 0;
+  std::int64_t autoIndex = 0;
+  page.setGlobal("autoindex", PhpValue::integer(0));
   while (fetched == Fetched::row || (fetched == Fetched::none_yet && line < state.pageSize)) {
     if (ask.col > 1) out += "<div>\r\n";
     for (std::int64_t j = 0; j < ask.col; ++j) {
@@ -257,6 +259,7 @@ TagValue listRows(Page& page, const ListState& state, TagTemplate& tpl, std::siz
       }
       Row row = rows[next++];
       fetched = Fetched::row;
+      page.setGlobal("autoindex", PhpValue::integer(++autoIndex));
       prepareRow(page, row, ask);
       assignRow(page, inner, row, true);
       out += page.result(inner);

@@ -21,4 +21,9 @@ std::string makeListPage(Page& page, const PreviewRequest& request);
 // an unknown page.
 std::string makeSinglePage(Page& page, const PreviewRequest& request);
 
+// Archives::MakeHtml's page request.pageNo of the article request.article
+// (the kit's order: LoadTemplet, ParAddTable, ParseTempletsFirst, the file
+// names, ParseDMFields). Throws PageError for an unknown article.
+std::string makeArticlePage(Page& page, const PreviewRequest& request);
+
 }  // namespace tagwright::preview

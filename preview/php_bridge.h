@@ -19,8 +19,8 @@ struct PhpRun {
 
 // DedeTagParse::EvalFunc: `$DedeFieldValue = FUNCTION;` with @me the value,
 // and '' for an empty result.
-PhpRun evalFieldFunction(const Page& page, std::string_view function, const TagValue& me);
+PhpRun evalFieldFunction(Page& page, std::string_view function, const TagValue& me);
 // DedeTagParse::RunPHP: the body run with @me the value; the final @me.
-PhpRun runPhpCode(const Page& page, std::string_view code, const TagValue& me);
+PhpRun runPhpCode(Page& page, std::string_view code, const TagValue& me);
 
 }  // namespace tagwright::preview

@@ -12,6 +12,9 @@ PreviewPage makePage(const PreviewRequest& request, const SiteData& site,
     case PageKind::home:
       out.page = makeHomePage(page, request);
       break;
+    case PageKind::article:
+      out.page = makeArticlePage(page, request);
+      break;
     case PageKind::list:
     case PageKind::cover:
       out.page = makeListPage(page, request);

@@ -11,6 +11,8 @@ namespace tagwright::preview {
 
 // Lists of documents.
 TagValue lib_arclist(Page& page, TagTemplate& tpl, std::size_t i);
+TagValue lib_channel(Page& page, TagTemplate& tpl, std::size_t i);
+TagValue lib_channelartlist(Page& page, TagTemplate& tpl, std::size_t i);
 
 // Friend links, named texts, hot searches, tags, any table's rows, a
 // member, and a template's own SELECT.
@@ -20,6 +22,8 @@ TagValue lib_loop(Page& page, TagTemplate& tpl, std::size_t i);
 TagValue lib_memberinfos(Page& page, TagTemplate& tpl, std::size_t i);
 TagValue lib_mytag(Page& page, TagTemplate& tpl, std::size_t i);
 TagValue lib_sql(Page& page, TagTemplate& tpl, std::size_t i);
+TagValue lib_sonchannel(Page& page, TagTemplate& tpl, std::size_t i);
 TagValue lib_tag(Page& page, TagTemplate& tpl, std::size_t i);
+TagValue lib_type(Page& page, TagTemplate& tpl, std::size_t i);
 
 }  // namespace tagwright::preview

@@ -21,8 +21,8 @@ const LibraryEntry kLibraries[] = {
     {"bookcontentlist", nullptr},
     {"booklist", nullptr},
     {"cattree", nullptr},
-    {"channel", nullptr},
-    {"channelartlist", nullptr},
+    {"channel", lib_channel},
+    {"channelartlist", lib_channelartlist},
     {"demotag", nullptr},
     {"feedback", nullptr},
     {"flink", lib_flink},
@@ -46,10 +46,10 @@ const LibraryEntry kLibraries[] = {
     {"productimagelist", nullptr},
     {"qrcode", nullptr},
     {"softmsg", nullptr},
-    {"sonchannel", nullptr},
+    {"sonchannel", lib_sonchannel},
     {"sql", lib_sql},
     {"tag", lib_tag},
-    {"type", nullptr},
+    {"type", lib_type},
     {"vote", nullptr},
 };
 
@@ -73,11 +73,23 @@ const LibraryEntry* findLibrary(std::string_view name) {
   return nullptr;
 }
 
-TagTemplate fieldTemplate(const TagTemplate& block, std::size_t i, std::string text) {
+namespace {
+
+TagTemplate derived(const TagTemplate& block, std::size_t i, std::string text, Namespace space) {
   SourcePlace place = block.place();
   place.base = block.place().exact ? block.place().base + block.tag(i).start : block.place().base;
   place.exact = false;
-  return TagTemplate(std::move(text), Namespace::field, std::move(place));
+  return TagTemplate(std::move(text), space, std::move(place));
+}
+
+}  // namespace
+
+TagTemplate fieldTemplate(const TagTemplate& block, std::size_t i, std::string text) {
+  return derived(block, i, std::move(text), Namespace::field);
+}
+
+TagTemplate blockTemplate(const TagTemplate& block, std::size_t i, std::string text) {
+  return derived(block, i, std::move(text), Namespace::dede);
 }
 
 void assignRow(Page& page, TagTemplate& inner, const Row& row, bool clearMissing) {

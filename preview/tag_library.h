@@ -33,6 +33,10 @@ std::string_view libraryName(std::string_view name);
 // with the field namespace; places are reported at the block.
 TagTemplate fieldTemplate(const TagTemplate& block, std::size_t i, std::string text);
 
+// The inner text of a container block (channelartlist) as the whole
+// {dede:} template it is made as; places are reported at the block.
+TagTemplate blockTemplate(const TagTemplate& block, std::size_t i, std::string text);
+
 // The commonest loop of the libraries: every [field:NAME] of `inner` gets
 // the row's NAME, [field:array] the whole row; a field the row lacks keeps
 // its value unless `clearMissing`.

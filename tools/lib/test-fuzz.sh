@@ -15,7 +15,7 @@ ensure_clang
 
 seconds="${FUZZ_SECONDS:-30}"
 build="$root/build/fuzz"
-targets=(numbers replace_all gbk_codec driver gif reader check lsp)
+targets=(numbers replace_all gbk_codec driver gif reader check lsp preview)
 
 echo "fuzz: building the targets with clang"
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
