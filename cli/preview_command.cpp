@@ -1,5 +1,6 @@
 #include "cli/preview_command.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -203,7 +204,12 @@ int runPreview(const Arguments& arguments, Console& console) {
     return kExitUsage;
   }
 
-  const charset::Charset charset = charset::detectCharset(request.templateBytes);
+  // A template of ASCII alone is in either charset: the site's (the sample
+  // is UTF-8) decides then.
+  const bool ascii = std::all_of(request.templateBytes.begin(), request.templateBytes.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const charset::Charset charset =
+      ascii ? charset::Charset::utf8 : charset::detectCharset(request.templateBytes);
   preview::EngineOptions engine;
   // The template lives in a site's templets/STYLE folder: includes are
   // looked for beside it and in the templets folder above.
