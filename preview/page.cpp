@@ -34,9 +34,37 @@ std::string replaceWords(std::string_view text, std::string_view words) {
     list.push_back(words.substr(from, bar - from));
     from = bar + 1;
   }
+  // Words with no ASCII letter fold to themselves: the leftmost match is
+  // found with plain searches, the first word winning where two start.
+  const bool folds = std::any_of(words.begin(), words.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
   std::string out;
-  out.reserve(text.size());
   std::size_t i = 0;
+  if (!folds) {
+    std::vector<std::size_t> next;
+    for (std::string_view word : list) next.push_back(text.find(word));
+    for (;;) {
+      std::size_t best = std::string_view::npos;
+      std::size_t length = 0;
+      for (std::size_t w = 0; w < list.size(); ++w) {
+        if (next[w] != std::string_view::npos && next[w] < i) next[w] = text.find(list[w], i);
+        if (next[w] < best) {
+          best = next[w];
+          length = list[w].size();
+        }
+      }
+      if (best == std::string_view::npos) break;
+      if (out.empty()) out.reserve(text.size());
+      out.append(text, i, best - i);
+      out += "***";
+      i = best + length;
+    }
+    if (i == 0) return std::string(text);
+    out.append(text, i, std::string_view::npos);
+    return out;
+  }
+  out.reserve(text.size());
   while (i < text.size()) {
     std::size_t matched = std::string_view::npos;
     for (std::string_view word : list) {
