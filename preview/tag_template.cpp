@@ -1,6 +1,7 @@
 #include "preview/tag_template.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace tagwright::preview {
@@ -48,11 +49,15 @@ std::string TagTemplate::joined() const {
 
 std::pair<std::size_t, std::size_t> lineColumnOf(std::string_view text, std::size_t offset) {
   offset = std::min(offset, text.size());
-  const std::string_view before = text.substr(0, offset);
-  const std::size_t line =
-      1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
-  const std::size_t lastBreak = before.rfind('\n');
-  const std::size_t lineStart = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
+  std::size_t line = 1;
+  std::size_t lineStart = 0;
+  const char* at = text.data();
+  const char* end = text.data() + offset;
+  while (const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
+    at = static_cast<const char*>(found) + 1;
+    ++line;
+    lineStart = static_cast<std::size_t>(at - text.data());
+  }
   return {line, offset - lineStart + 1};
 }
 
