@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "preview/article_channel.h"
+#include "preview/article_keywords.h"
 #include "preview/article_paging.h"
 #include "preview/article_text.h"
 #include "preview/cms_urls.h"
@@ -177,22 +178,21 @@ bool hasFieldTag(const TagTemplate& tpl, std::string_view name) {
   return false;
 }
 
-// Archives::ReplaceKeyword over a field: with no keyword links the text
-// stays as it is; the links themselves are not made yet.
+// Archives::ReplaceKeyword over the field `name`; where the engine cannot
+// tell the links, the field's tags are marked.
 void replaceKeywords(Page& page, TagTemplate& tpl, const std::string& name) {
-  const Table* keywords = page.site.table("keywords");
-  if (!keywords) return;
-  for (std::size_t r = 0; r < keywords->rows.size(); ++r) {
-    if (keywords->value(r, "rpurl").empty() || !phpEqualsInt(keywords->value(r, "sta"), 1))
-      continue;
-    for (std::size_t i = 0; i < tpl.count(); ++i) {
-      if (tpl.name(i) == "field" && tpl.attribute(i, "name") == name) {
-        page.fields[name] = page.unrendered(
-            tpl, i, "the site's keyword links (cfg_keyword_replace) are not made yet");
-        return;
-      }
-    }
+  KeywordLinks links =
+      replaceKeywordLinks(page.site, page.setting("cfg_replace_num"), field(page.fields, name));
+  if (links.why.empty()) {
+    page.fields[name] = std::move(links.body);
     return;
+  }
+  page.fields[name].clear();
+  for (std::size_t i = 0; i < tpl.count(); ++i) {
+    if (tpl.name(i) == "field" && tpl.attribute(i, "name") == name) {
+      page.fields[name] = page.unrendered(tpl, i, links.why);
+      return;
+    }
   }
 }
 
