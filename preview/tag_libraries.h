@@ -26,4 +26,12 @@ TagValue lib_sonchannel(Page& page, TagTemplate& tpl, std::size_t i);
 TagValue lib_tag(Page& page, TagTemplate& tpl, std::size_t i);
 TagValue lib_type(Page& page, TagTemplate& tpl, std::size_t i);
 
+// The editor's name, newest comments and members, kinds of friend links,
+// and the QR code service's script.
+TagValue lib_adminname(Page& page, TagTemplate& tpl, std::size_t i);
+TagValue lib_feedback(Page& page, TagTemplate& tpl, std::size_t i);
+TagValue lib_flinktype(Page& page, TagTemplate& tpl, std::size_t i);
+TagValue lib_memberlist(Page& page, TagTemplate& tpl, std::size_t i);
+TagValue lib_qrcode(Page& page, TagTemplate& tpl, std::size_t i);
+
 }  // namespace tagwright::preview
