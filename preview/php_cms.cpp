@@ -277,14 +277,20 @@ std::string spHtml2Text(Call& c, const std::string& input) {
 
 PhpValue fnHtml2Text(Call& c) {
   const PhpValue& str = c.arg(0);
-  if (str.isArray()) throwUnsupported("Html2Text() of an array");
   const PhpValue r = argOr(c, 1, kZero);
+  if (str.isArray()) {
+    // preg_replace() keeps the array, then strlen() (or stripslashes()) refuses it.
+    if (looseEquals(r, kZero))
+      throwFatal("strlen(): Argument #1 ($string) must be of type string, array given");
+    throwFatal("stripslashes(): Argument #1 ($string) must be of type string, array given");
+  }
   if (looseEquals(r, kZero)) return PhpValue::string(spHtml2Text(c, str.toString()));
   return PhpValue::string(phpAddslashes(spHtml2Text(c, phpStripslashes(str.toString()))));
 }
 
 PhpValue fnSpHtml2Text(Call& c) {
-  if (c.arg(0).isArray()) throwUnsupported("SpHtml2Text() of an array");
+  if (c.arg(0).isArray())
+    throwFatal("strlen(): Argument #1 ($string) must be of type string, array given");
   return PhpValue::string(spHtml2Text(c, c.arg(0).toString()));
 }
 

@@ -52,10 +52,10 @@ bool knownConstant(std::string_view name, PhpValue& out) {
       {"SORT_REGULAR", 0},        {"SORT_NUMERIC", 1},
       {"SORT_STRING", 2},         {"SORT_FLAG_CASE", 8},
       {"SORT_NATURAL", 6},        {"PREG_SPLIT_NO_EMPTY", 1},
-      {"PHP_FLOAT_DIG", 15},      {"M_PI_INT_UNUSED", 0},
+      {"PHP_FLOAT_DIG", 15},
   };
   for (const Entry& e : kInts) {
-    if (e.name == name && name != "M_PI_INT_UNUSED") {
+    if (e.name == name) {
       out = PhpValue::integer(e.value);
       return true;
     }
@@ -159,7 +159,7 @@ class Interpreter {
   struct Depth {
     Interpreter& in;
     explicit Depth(Interpreter& i) : in(i) {
-      if (++in.depth_ > 2000) throwUnsupported("code nested too deeply");
+      if (++in.depth_ > 1000) throwUnsupported("code nested too deeply");
     }
     ~Depth() { --in.depth_; }
   };
@@ -840,13 +840,13 @@ class Interpreter {
       case ExprKind::unsupported:
         throwUnsupported(e.name);
       case ExprKind::exitCall: {
+        // exit("text") prints the text and ends the page; exit(3) prints nothing.
         std::string message;
         if (!e.kids.empty()) {
           const PhpValue v = eval(*e.kids[0]);
-          if (v.isString()) message = v.stringValue();
+          if (!v.isInt()) message = v.toString();
         }
-        throwFatal("exit/die ends the page here" +
-                   (message.empty() ? std::string() : ", printing \"" + message + "\""));
+        throw PhpError(PhpError::Kind::fatal, "exit/die ends the page here", message);
       }
     }
     return PhpValue();
@@ -887,6 +887,7 @@ PhpOutcome failure(const PhpError& error) {
   out.kind = error.kind() == PhpError::Kind::fatal ? PhpOutcome::Kind::fatal
                                                    : PhpOutcome::Kind::unsupported;
   out.why = error.why();
+  if (!error.output().empty()) out.value = PhpValue::string(error.output());
   return out;
 }
 

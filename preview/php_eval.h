@@ -42,6 +42,8 @@ struct PhpContext {
 
 struct PhpOutcome {
   enum class Kind { value, fatal, unsupported } kind = Kind::value;
+  // The value; for a fatal end that prints (the CMS's message for a disabled
+  // function, exit("text")), the text PHP prints, in the site's charset.
   PhpValue value;
   std::string why;  // for fatal/unsupported: a short English reason
 };
@@ -54,7 +56,9 @@ PhpOutcome evalFunctionAttribute(std::string_view function, const PhpValue& me,
 // RunPHP: `code` (the tag's inner text, or with source='value' its value and
 // then `me` must be ""), run with @me = `me`; the result is the final
 // $DedeMeValue. The CMS's cfg_disable_funs check comes first (fatal: the CMS
-// dies with its message, given in `why`).
+// dies printing "DedeCMS提示：当前页面中存在恶意代码！<pre>CODE</pre>", which
+// `value` holds). A body that sets $i is unsupported: RunPHP stores the
+// result in $this->CTags[$i] after the eval, so it would land in another tag.
 PhpOutcome runPhpBody(std::string_view code, const PhpValue& me, const PhpContext& ctx);
 
 // The CMS's @me replacement (preg_replace("/'@me'|\"@me\"|@me/i", $name, ...)).

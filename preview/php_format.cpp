@@ -85,7 +85,7 @@ std::string convFp(char format, double num, int precision, bool& negative) {
   return out;
 }
 
-struct Spec {
+struct Conversion {
   bool left = false;
   bool alwaysSign = false;
   char padding = ' ';
@@ -94,24 +94,24 @@ struct Spec {
 };
 
 // php_sprintf_appendstring.
-void appendString(std::string& out, const std::string& add, const Spec& spec, bool neg,
+void appendString(std::string& out, const std::string& add, const Conversion& conversion, bool neg,
                   bool expprec) {
   std::size_t copyLen =
-      expprec ? std::min<std::size_t>(static_cast<std::size_t>(spec.precision), add.size())
+      expprec ? std::min<std::size_t>(static_cast<std::size_t>(conversion.precision), add.size())
               : add.size();
-  const std::size_t minWidth = static_cast<std::size_t>(spec.width);
+  const std::size_t minWidth = static_cast<std::size_t>(conversion.width);
   std::size_t npad = minWidth < copyLen ? 0 : minWidth - copyLen;
   std::size_t start = 0;
-  if (!spec.left) {
-    if ((neg || spec.alwaysSign) && spec.padding == '0') {
+  if (!conversion.left) {
+    if ((neg || conversion.alwaysSign) && conversion.padding == '0') {
       out += neg ? '-' : '+';
       start = 1;
       --copyLen;
     }
-    out.append(npad, spec.padding);
+    out.append(npad, conversion.padding);
   }
   out.append(add, start, copyLen);
-  if (spec.left) out.append(npad, spec.padding);
+  if (conversion.left) out.append(npad, conversion.padding);
   checkStringSize(out.size());
 }
 
@@ -140,7 +140,7 @@ std::string phpSprintf(Call& c, std::size_t formatIndex) {
       continue;
     }
     ++i;
-    Spec spec;
+    Conversion conversion;
     std::size_t currentArg = argnum;
     bool positional = false;
     // argnum$
@@ -161,15 +161,15 @@ std::string phpSprintf(Call& c, std::size_t formatIndex) {
     while (i < format.size()) {
       const char f = format[i];
       if (f == ' ' || f == '0') {
-        spec.padding = f;
+        conversion.padding = f;
       } else if (f == '-') {
-        spec.left = true;
+        conversion.left = true;
       } else if (f == '+') {
-        spec.alwaysSign = true;
+        conversion.alwaysSign = true;
       } else if (f == '\'') {
         if (i + 1 < format.size()) {
           ++i;
-          spec.padding = format[i];
+          conversion.padding = format[i];
         } else {
           throwFatal("Missing padding character");
         }
@@ -187,8 +187,8 @@ std::string phpSprintf(Call& c, std::size_t formatIndex) {
         const long long w = std::atoll(format.substr(i, j - i).c_str());
         if (j - i > 9 || w > INT_MAX)
           throwFatal("Width must be greater than zero and less than " + std::to_string(INT_MAX));
-        spec.width = static_cast<int>(w);
-        if (spec.width > 1000000) throwUnsupported("sprintf() with a huge width");
+        conversion.width = static_cast<int>(w);
+        if (conversion.width > 1000000) throwUnsupported("sprintf() with a huge width");
         i = j;
       }
     }
@@ -200,7 +200,7 @@ std::string phpSprintf(Call& c, std::size_t formatIndex) {
       const long long p = j > i ? std::atoll(format.substr(i, j - i).c_str()) : 0;
       if (j - i > 9 || p > INT_MAX)
         throwFatal("Precision must be greater than zero and less than " + std::to_string(INT_MAX));
-      spec.precision = static_cast<int>(p);
+      conversion.precision = static_cast<int>(p);
       i = j;
     }
     if (i >= format.size()) throwFatal("Missing format specifier at end of string");
@@ -221,22 +221,22 @@ std::string phpSprintf(Call& c, std::size_t formatIndex) {
     switch (conv) {
       case 's': {
         const std::string s = arg.toString();
-        appendString(out, s, spec, false, spec.precision >= 0);
+        appendString(out, s, conversion, false, conversion.precision >= 0);
         break;
       }
       case 'd': {
         const std::int64_t v = arg.toInt();
         std::string digits = std::to_string(v);
         const bool neg = v < 0;
-        if (!neg && spec.alwaysSign) digits.insert(digits.begin(), '+');
-        Spec intSpec = spec;
+        if (!neg && conversion.alwaysSign) digits.insert(digits.begin(), '+');
+        Conversion intSpec = conversion;
         if (intSpec.left && intSpec.padding == '0') intSpec.padding = ' ';
         appendString(out, digits, intSpec, neg, false);
         break;
       }
       case 'u': {
         const std::uint64_t v = static_cast<std::uint64_t>(arg.toInt());
-        Spec intSpec = spec;
+        Conversion intSpec = conversion;
         if (intSpec.left && intSpec.padding == '0') intSpec.padding = ' ';
         appendString(out, std::to_string(v), intSpec, false, false);
         break;
@@ -248,18 +248,18 @@ std::string phpSprintf(Call& c, std::size_t formatIndex) {
       case 'g':
       case 'G': {
         const double d = arg.toFloat();
-        int precision = spec.precision < 0 ? 6 : spec.precision;
+        int precision = conversion.precision < 0 ? 6 : conversion.precision;
         if (precision > 53) precision = 53;
         std::string s;
         bool neg = false;
         if (std::isnan(d)) {
-          appendString(out, "NaN", spec, false, false);
+          appendString(out, "NaN", conversion, false, false);
           break;
         }
         if (std::isinf(d)) {
           neg = d < 0;
-          s = neg ? "-Inf" : (spec.alwaysSign ? "+Inf" : "Inf");
-          appendString(out, s, spec, neg, false);
+          s = neg ? "-Inf" : (conversion.alwaysSign ? "+Inf" : "Inf");
+          appendString(out, s, conversion, neg, false);
           break;
         }
         if (conv == 'g' || conv == 'G') {
@@ -267,18 +267,18 @@ std::string phpSprintf(Call& c, std::size_t formatIndex) {
           s = formatFloat(d, precision, conv == 'G' ? 'E' : 'e');
           if (!s.empty() && s[0] == '-') {
             neg = true;
-          } else if (spec.alwaysSign) {
+          } else if (conversion.alwaysSign) {
             s.insert(s.begin(), '+');
           }
         } else {
           s = convFp(conv == 'f' ? 'F' : conv, d, precision, neg);
           if (neg) {
             s.insert(s.begin(), '-');
-          } else if (spec.alwaysSign) {
+          } else if (conversion.alwaysSign) {
             s.insert(s.begin(), '+');
           }
         }
-        appendString(out, s, spec, neg, false);
+        appendString(out, s, conversion, neg, false);
         break;
       }
       case 'c': {
@@ -297,7 +297,7 @@ std::string phpSprintf(Call& c, std::size_t formatIndex) {
           s.insert(s.begin(), digits[v & ((1u << shift) - 1)]);
           v >>= shift;
         } while (v);
-        appendString(out, s, spec, false, false);
+        appendString(out, s, conversion, false, false);
         break;
       }
       default:
@@ -313,10 +313,10 @@ std::string phpSprintf(Call& c, std::size_t formatIndex) {
 
 std::string phpNumberFormat(double d, std::int64_t decIn, std::string_view decPoint,
                             std::string_view thousandsSep) {
-  const int dec = decIn < 0 ? static_cast<int>(std::max<std::int64_t>(decIn, INT_MIN + 1))
-                            : static_cast<int>(std::min<std::int64_t>(decIn, 1000));
-  d = phpRound(d, dec);
-  const int decimals = dec < 0 ? 0 : dec;
+  if (decIn > 1000) throwUnsupported("number_format() with more than 1000 decimals");
+  // PHP 8.2 takes negative decimals as 0 (8.3 rounds to tens with them).
+  const int decimals = decIn < 0 ? 0 : static_cast<int>(decIn);
+  d = phpRound(d, decimals);
   bool negative = false;
   if (d < 0) negative = true;
   d = std::fabs(d);

@@ -438,12 +438,14 @@ PhpValue fnStrlen(Call& c) {
 PhpValue fnSubstr(Call& c) {
   const std::string s = c.str(0, "string");
   std::int64_t f = c.integer(1, "offset");
+  const bool lenNull = c.isNull(2);
+  const std::int64_t lenArg = lenNull ? 0 : c.integer(2, "length");
   const std::int64_t len = static_cast<std::int64_t>(s.size());
   if (f > len) return PhpValue::string("");
   if (f < 0) f = -f > len ? 0 : len + f;
   std::int64_t l = len - f;
-  if (!c.isNull(2)) {
-    l = c.integer(2, "length");
+  if (!lenNull) {
+    l = lenArg;
     if (l < 0) {
       l = (-l > len - f) ? 0 : len - f + l;
     } else if (l > len - f) {
@@ -560,19 +562,12 @@ PhpValue replaceIn(Call& c, bool ci) {
     }
     return result;
   };
-  if (search.isArray()) {
-    for (const auto& [k, v] : search.arrayValue().entries()) (void)k, (void)v;
-  }
   PhpValue out;
   const PhpValue& subject = c.arg(2);
   if (subject.isArray()) {
     PhpArray arr;
     for (const auto& [k, v] : subject.arrayValue().entries()) {
-      if (v.isArray()) {
-        arr.set(k, v);
-      } else {
-        arr.set(k, PhpValue::string(one(v.toString())));
-      }
+      arr.set(k, PhpValue::string(one(v.toString())));  // a nested array is "Array" here
     }
     out = PhpValue::array(std::move(arr));
   } else {
@@ -1378,27 +1373,30 @@ PhpValue fnStrSplit(Call& c) {
   return PhpValue::array(std::move(arr));
 }
 
-int normaliseCompare(int r) {
-  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+// zend_binary_strcmp: the difference of the first bytes that differ (glibc's
+// memcmp), else -1, 0 or 1 by length.
+std::int64_t binaryCompare(const std::string& a, const std::string& b, bool foldCase) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const char x = foldCase ? asciiLower(a[i]) : a[i];
+    const char y = foldCase ? asciiLower(b[i]) : b[i];
+    if (x != y)
+      return static_cast<std::int64_t>(static_cast<unsigned char>(x)) -
+             static_cast<unsigned char>(y);
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 PhpValue fnStrcmp(Call& c) {
   const std::string a = c.str(0, "string1");
   const std::string b = c.str(1, "string2");
-  return PhpValue::integer(normaliseCompare(a.compare(b)));
+  return PhpValue::integer(binaryCompare(a, b, false));
 }
 
 PhpValue fnStrcasecmp(Call& c) {
-  const std::string a = lowerAscii(c.str(0, "string1"));
-  const std::string b = lowerAscii(c.str(1, "string2"));
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    if (a[i] != b[i]) {
-      return PhpValue::integer(
-          static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1);
-    }
-  }
-  return PhpValue::integer(a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1));
+  const std::string a = c.str(0, "string1");
+  const std::string b = c.str(1, "string2");
+  return PhpValue::integer(binaryCompare(a, b, true));
 }
 
 PhpValue fnChr(Call& c) {

@@ -22,8 +22,8 @@ std::string lowerName(std::string_view name) {
 
 namespace {
 
-constexpr int kMaxNesting = 400;       // parser recursion
-constexpr std::size_t kMaxTree = 400;  // height of an expression tree
+constexpr int kMaxNesting = 300;       // parser recursion
+constexpr std::size_t kMaxTree = 256;  // height of an expression tree
 
 // Precedence levels, low to high.
 enum Prec : int {
@@ -1387,7 +1387,6 @@ class Parser {
         const std::size_t offset = t.offset;
         next();
         auto idx = node(ExprKind::index, offset);
-        const bool wasParenthesized = e->parenthesized;
         idx->kids.push_back(std::move(e));
         if (isOp("]")) {
           idx->kids.push_back(nullptr);
@@ -1395,7 +1394,6 @@ class Parser {
           idx->kids.push_back(expression());
         }
         expectOp("]");
-        (void)wasParenthesized;
         e = finish(std::move(idx));
         continue;
       }

@@ -307,9 +307,12 @@ double PhpValue::toFloat() const {
     case Type::floating:
       return floatValue();
     case Type::string: {
-      const auto n = numericString(stringValue(), true);
-      if (!n) return 0.0;
-      return n->isFloat ? n->d : static_cast<double>(n->i);
+      // zval_get_double: zend_strtod over the string (so "-0" is -0.0).
+      const std::string& s = stringValue();
+      std::size_t i = 0;
+      while (i < s.size() && isWhite(s[i])) ++i;
+      std::size_t end = i;
+      return readDouble(s, i, end);
     }
     case Type::array:
       return arrayValue().empty() ? 0.0 : 1.0;
@@ -843,7 +846,7 @@ std::int64_t integerOperand(const PhpValue& v, std::string_view op, const PhpVal
         unsupportedOperands(other, op, v);
       }
       if (!n->isFloat) return n->i;
-      return floatFitsInt(n->d) ? static_cast<std::int64_t>(n->d) : floatToIntModular(n->d);
+      return floatToIntSaturating(n->d);  // as strtol did
     }
     case PhpValue::Type::array:
       break;

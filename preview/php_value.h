@@ -26,13 +26,17 @@ namespace tagwright::preview {
 class PhpError {
  public:
   enum class Kind { fatal, unsupported };
-  PhpError(Kind kind, std::string why) : kind_(kind), why_(std::move(why)) {}
+  PhpError(Kind kind, std::string why, std::string output = std::string())
+      : kind_(kind), why_(std::move(why)), output_(std::move(output)) {}
   Kind kind() const { return kind_; }
   const std::string& why() const { return why_; }
+  // What PHP prints as it stops (exit("text")), else empty.
+  const std::string& output() const { return output_; }
 
  private:
   Kind kind_;
   std::string why_;
+  std::string output_;
 };
 
 [[noreturn]] void throwFatal(std::string why);

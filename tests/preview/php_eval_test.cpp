@@ -158,7 +158,13 @@ TEST(PhpEval, CasesRecordedFromTheCms) {
     } else if (printed) {
       problem = "PHP printed output but the evaluator gave a " + std::string(kindName(got.kind));
     } else if (expectKind == "fatal") {
-      if (got.kind != PhpOutcome::Kind::fatal) problem = "expected fatal, got " + show(got.value);
+      const std::string printedText = fromHex(expect.value("output", std::string()));
+      if (got.kind != PhpOutcome::Kind::fatal) {
+        problem = "expected fatal, got " + show(got.value);
+      } else if (!printedText.empty() && got.value.toString() != printedText) {
+        problem =
+            "PHP printed \"" + printedText + "\" as it stopped, the evaluator " + show(got.value);
+      }
     } else if (got.kind != PhpOutcome::Kind::value) {
       problem = "expected " + show(resultValue(expect["value"])) + ", got fatal (" + got.why + ")";
     } else if (!same(got.value, resultValue(expect["value"]))) {
