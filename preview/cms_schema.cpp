@@ -7,24 +7,24 @@
 
 namespace tagwright::preview {
 
-const ColumnSpec* TableSpec::column(std::string_view name) const {
-  for (const ColumnSpec& spec : *this) {
-    if (spec.name == name) return &spec;
+const SchemaColumn* SchemaTable::column(std::string_view name) const {
+  for (const SchemaColumn& column : *this) {
+    if (column.name == name) return &column;
   }
   return nullptr;
 }
 
-std::vector<std::string> TableSpec::columnNames() const {
+std::vector<std::string> SchemaTable::columnNames() const {
   std::vector<std::string> names;
   names.reserve(columnCount);
-  for (const ColumnSpec& spec : *this) names.emplace_back(spec.name);
+  for (const SchemaColumn& column : *this) names.emplace_back(column.name);
   return names;
 }
 
-std::vector<std::string> TableSpec::defaultRow() const {
+std::vector<std::string> SchemaTable::defaultRow() const {
   std::vector<std::string> row;
   row.reserve(columnCount);
-  for (const ColumnSpec& spec : *this) row.emplace_back(spec.defaultValue);
+  for (const SchemaColumn& column : *this) row.emplace_back(column.defaultValue);
   return row;
 }
 
@@ -40,208 +40,204 @@ constexpr std::string_view kFlagMembers = "c,h,p,f,s,j,a,b";
 
 // member_person.language and .nature are SETs of many words; their values
 // are kept as given.
-constexpr ColumnSpec kAddonarticle[] = {{"aid", U3, "0"},   {"typeid", U2, "0"},
-                                        {"body", T, ""},    {"redirecturl", T, ""},
-                                        {"templet", T, ""}, {"userip", T, ""}};
-constexpr ColumnSpec kAddonimages[] = {
+constexpr SchemaColumn kAddonarticle[] = {{"aid", U3, "0"},   {"typeid", U2, "0"},
+                                          {"body", T, ""},    {"redirecturl", T, ""},
+                                          {"templet", T, ""}, {"userip", T, ""}};
+constexpr SchemaColumn kAddonimages[] = {
     {"aid", U3, "0"},         {"typeid", U2, "0"}, {"pagestyle", S2, "1"},
     {"maxwidth", S2, "600"},  {"imgurls", T, ""},  {"row", S2, "0"},
     {"col", S2, "0"},         {"isrm", S2, "0"},   {"ddmaxwidth", S2, "200"},
     {"pagepicnum", S2, "12"}, {"templet", T, ""},  {"userip", T, ""},
     {"redirecturl", T, ""},   {"body", T, ""}};
-constexpr ColumnSpec kAddoninfos[] = {{"aid", S4, "0"},
-                                      {"typeid", S4, "0"},
-                                      {"channel", S2, "0"},
-                                      {"arcrank", S2, "0"},
-                                      {"mid", U3, "0"},
-                                      {"click", U4, "0"},
-                                      {"title", T, ""},
-                                      {"litpic", T, ""},
-                                      {"userip", T, " "},
-                                      {"senddate", S4, "0"},
-                                      {"flag", kSetType, "", kFlagMembers},
-                                      {"lastpost", U4, "0"},
-                                      {"scores", S3, "0"},
-                                      {"goodpost", U3, "0"},
-                                      {"badpost", U3, "0"},
-                                      {"nativeplace", U2, "0"},
-                                      {"infotype", T, "0"},
-                                      {"body", T, ""},
-                                      {"endtime", S4, "0"},
-                                      {"tel", T, ""},
-                                      {"email", T, ""},
-                                      {"address", T, ""},
-                                      {"linkman", T, ""}};
-constexpr ColumnSpec kAddonshop[] = {
+constexpr SchemaColumn kAddoninfos[] = {{"aid", S4, "0"},
+                                        {"typeid", S4, "0"},
+                                        {"channel", S2, "0"},
+                                        {"arcrank", S2, "0"},
+                                        {"mid", U3, "0"},
+                                        {"click", U4, "0"},
+                                        {"title", T, ""},
+                                        {"litpic", T, ""},
+                                        {"userip", T, " "},
+                                        {"senddate", S4, "0"},
+                                        {"flag", kSetType, "", kFlagMembers},
+                                        {"lastpost", U4, "0"},
+                                        {"scores", S3, "0"},
+                                        {"goodpost", U3, "0"},
+                                        {"badpost", U3, "0"},
+                                        {"nativeplace", U2, "0"},
+                                        {"infotype", T, "0"},
+                                        {"body", T, ""},
+                                        {"endtime", S4, "0"},
+                                        {"tel", T, ""},
+                                        {"email", T, ""},
+                                        {"address", T, ""},
+                                        {"linkman", T, ""}};
+constexpr SchemaColumn kAddonshop[] = {
     {"aid", U3, "0"},      {"typeid", U2, "0"},    {"body", T, ""},      {"price", T, "0"},
     {"trueprice", T, "0"}, {"brand", T, ""},       {"units", T, ""},     {"templet", T, ""},
     {"userip", T, ""},     {"redirecturl", T, ""}, {"vocation", T, "0"}, {"infotype", T, "0"},
     {"uptime", S4, "0"}};
-constexpr ColumnSpec kAddonsoft[] = {
+constexpr SchemaColumn kAddonsoft[] = {
     {"aid", U3, "0"},       {"typeid", U2, "0"},     {"filetype", T, ""},    {"language", T, ""},
     {"softtype", T, ""},    {"accredit", T, ""},     {"os", T, ""},          {"softrank", U3, "0"},
     {"officialUrl", T, ""}, {"officialDemo", T, ""}, {"softsize", T, ""},    {"softlinks", T, ""},
     {"introduce", T, ""},   {"daccess", S2, "0"},    {"needmoney", S2, "0"}, {"templet", T, ""},
     {"userip", T, ""},      {"redirecturl", T, ""}};
-constexpr ColumnSpec kAddonspec[] = {{"aid", U3, "0"},  {"typeid", U2, "0"},
-                                     {"note", T, ""},   {"templet", T, ""},
-                                     {"userip", T, ""}, {"redirecturl", T, ""}};
-constexpr ColumnSpec kArcatt[] = {{"sortid", S2, "0"}, {"att", T, ""}, {"attname", T, ""}};
-constexpr ColumnSpec kArchives[] = {{"id", U3, "0"},
-                                    {"typeid", U2, "0"},
-                                    {"typeid2", T, "0"},
-                                    {"sortrank", U4, "0"},
-                                    {"flag", kSetType, "", kFlagMembers},
-                                    {"ismake", S2, "0"},
-                                    {"channel", S2, "1"},
-                                    {"arcrank", S2, "0"},
-                                    {"click", U3, "0"},
-                                    {"money", S2, "0"},
-                                    {"title", T, ""},
-                                    {"shorttitle", T, ""},
-                                    {"color", T, ""},
-                                    {"writer", T, ""},
-                                    {"source", T, ""},
-                                    {"litpic", T, ""},
-                                    {"pubdate", U4, "0"},
-                                    {"senddate", U4, "0"},
-                                    {"mid", U3, "0"},
-                                    {"keywords", T, ""},
-                                    {"lastpost", U4, "0"},
-                                    {"scores", S3, "0"},
-                                    {"goodpost", U3, "0"},
-                                    {"badpost", U3, "0"},
-                                    {"voteid", S3, "0"},
-                                    {"notpost", U1, "0"},
-                                    {"description", T, ""},
-                                    {"filename", T, ""},
-                                    {"dutyadmin", U3, "0"},
-                                    {"tackid", S4, "0"},
-                                    {"mtype", U3, "0"},
-                                    {"weight", S4, "0"}};
-constexpr ColumnSpec kArcrank[] = {
+constexpr SchemaColumn kAddonspec[] = {{"aid", U3, "0"},  {"typeid", U2, "0"},
+                                       {"note", T, ""},   {"templet", T, ""},
+                                       {"userip", T, ""}, {"redirecturl", T, ""}};
+constexpr SchemaColumn kArcatt[] = {{"sortid", S2, "0"}, {"att", T, ""}, {"attname", T, ""}};
+constexpr SchemaColumn kArchives[] = {{"id", U3, "0"},
+                                      {"typeid", U2, "0"},
+                                      {"typeid2", T, "0"},
+                                      {"sortrank", U4, "0"},
+                                      {"flag", kSetType, "", kFlagMembers},
+                                      {"ismake", S2, "0"},
+                                      {"channel", S2, "1"},
+                                      {"arcrank", S2, "0"},
+                                      {"click", U3, "0"},
+                                      {"money", S2, "0"},
+                                      {"title", T, ""},
+                                      {"shorttitle", T, ""},
+                                      {"color", T, ""},
+                                      {"writer", T, ""},
+                                      {"source", T, ""},
+                                      {"litpic", T, ""},
+                                      {"pubdate", U4, "0"},
+                                      {"senddate", U4, "0"},
+                                      {"mid", U3, "0"},
+                                      {"keywords", T, ""},
+                                      {"lastpost", U4, "0"},
+                                      {"scores", S3, "0"},
+                                      {"goodpost", U3, "0"},
+                                      {"badpost", U3, "0"},
+                                      {"voteid", S3, "0"},
+                                      {"notpost", U1, "0"},
+                                      {"description", T, ""},
+                                      {"filename", T, ""},
+                                      {"dutyadmin", U3, "0"},
+                                      {"tackid", S4, "0"},
+                                      {"mtype", U3, "0"},
+                                      {"weight", S4, "0"}};
+constexpr SchemaColumn kArcrank[] = {
     {"id", U2, "0"},      {"rank", S2, "0"},   {"membername", T, ""}, {"adminrank", S2, "0"},
     {"money", U2, "500"}, {"scores", S3, "0"}, {"purviews", T, ""}};
-constexpr ColumnSpec kArctiny[] = {
+constexpr SchemaColumn kArctiny[] = {
     {"id", U3, "0"},      {"typeid", U2, "0"},   {"typeid2", T, "0"},   {"arcrank", S2, "0"},
     {"channel", S2, "1"}, {"senddate", U4, "0"}, {"sortrank", U4, "0"}, {"mid", U3, "0"}};
-constexpr ColumnSpec kArctype[] = {{"id", U2, "0"},        {"reid", U2, "0"},
-                                   {"topid", U2, "0"},     {"sortrank", U2, "50"},
-                                   {"typename", T, ""},    {"typedir", T, ""},
-                                   {"isdefault", S2, "0"}, {"defaultname", T, "index.html"},
-                                   {"issend", S2, "0"},    {"channeltype", S2, "1"},
-                                   {"maxpage", S2, "-1"},  {"ispart", S2, "0"},
-                                   {"corank", S2, "0"},    {"tempindex", T, ""},
-                                   {"templist", T, ""},    {"temparticle", T, ""},
-                                   {"namerule", T, ""},    {"namerule2", T, ""},
-                                   {"modname", T, ""},     {"description", T, ""},
-                                   {"keywords", T, ""},    {"seotitle", T, ""},
-                                   {"moresite", U1, "0"},  {"sitepath", T, ""},
-                                   {"siteurl", T, ""},     {"ishidden", S2, "0"},
-                                   {"cross", S1, "0"},     {"crossid", T, ""},
-                                   {"content", T, ""},     {"smalltypes", T, ""}};
-constexpr ColumnSpec kChanneltype[] = {{"id", S2, "0"},        {"nid", T, ""},
-                                       {"typename", T, ""},    {"maintable", T, "#@__archives"},
-                                       {"addtable", T, ""},    {"addcon", T, ""},
-                                       {"mancon", T, ""},      {"editcon", T, ""},
-                                       {"useraddcon", T, ""},  {"usermancon", T, ""},
-                                       {"usereditcon", T, ""}, {"fieldset", T, ""},
-                                       {"listfields", T, ""},  {"allfields", T, ""},
-                                       {"issystem", S2, "0"},  {"isshow", S2, "1"},
-                                       {"issend", S2, "0"},    {"arcsta", S2, "-1"},
-                                       {"usertype", T, ""},    {"sendrank", S2, "10"},
-                                       {"isdefault", S2, "0"}, {"needdes", S1, "1"},
-                                       {"needpic", S1, "1"},   {"titlename", T, "标题"},
-                                       {"onlyone", S2, "0"},   {"dfcid", U2, "0"}};
-constexpr ColumnSpec kFeedback[] = {
+constexpr SchemaColumn kArctype[] = {{"id", U2, "0"},        {"reid", U2, "0"},
+                                     {"topid", U2, "0"},     {"sortrank", U2, "50"},
+                                     {"typename", T, ""},    {"typedir", T, ""},
+                                     {"isdefault", S2, "0"}, {"defaultname", T, "index.html"},
+                                     {"issend", S2, "0"},    {"channeltype", S2, "1"},
+                                     {"maxpage", S2, "-1"},  {"ispart", S2, "0"},
+                                     {"corank", S2, "0"},    {"tempindex", T, ""},
+                                     {"templist", T, ""},    {"temparticle", T, ""},
+                                     {"namerule", T, ""},    {"namerule2", T, ""},
+                                     {"modname", T, ""},     {"description", T, ""},
+                                     {"keywords", T, ""},    {"seotitle", T, ""},
+                                     {"moresite", U1, "0"},  {"sitepath", T, ""},
+                                     {"siteurl", T, ""},     {"ishidden", S2, "0"},
+                                     {"cross", S1, "0"},     {"crossid", T, ""},
+                                     {"content", T, ""},     {"smalltypes", T, ""}};
+constexpr SchemaColumn kChanneltype[] = {{"id", S2, "0"},        {"nid", T, ""},
+                                         {"typename", T, ""},    {"maintable", T, "#@__archives"},
+                                         {"addtable", T, ""},    {"addcon", T, ""},
+                                         {"mancon", T, ""},      {"editcon", T, ""},
+                                         {"useraddcon", T, ""},  {"usermancon", T, ""},
+                                         {"usereditcon", T, ""}, {"fieldset", T, ""},
+                                         {"listfields", T, ""},  {"allfields", T, ""},
+                                         {"issystem", S2, "0"},  {"isshow", S2, "1"},
+                                         {"issend", S2, "0"},    {"arcsta", S2, "-1"},
+                                         {"usertype", T, ""},    {"sendrank", S2, "10"},
+                                         {"isdefault", S2, "0"}, {"needdes", S1, "1"},
+                                         {"needpic", S1, "1"},   {"titlename", T, "标题"},
+                                         {"onlyone", S2, "0"},   {"dfcid", U2, "0"}};
+constexpr SchemaColumn kFeedback[] = {
     {"id", U4, "0"},      {"aid", U3, "0"},    {"typeid", U2, "0"},
     {"username", T, ""},  {"arctitle", T, ""}, {"ip", T, ""},
     {"ischeck", S2, "0"}, {"dtime", U4, "0"},  {"mid", U3, "0"},
     {"bad", U3, "0"},     {"good", U3, "0"},   {"ftype", kSetType, "feedback", "feedback,good,bad"},
     {"face", U2, "0"},    {"msg", T, ""}};
-constexpr ColumnSpec kFlink[] = {{"id", U2, "0"},     {"sortrank", S2, "0"}, {"url", T, ""},
-                                 {"webname", T, ""},  {"msg", T, ""},        {"email", T, ""},
-                                 {"logo", T, ""},     {"dtime", U4, "0"},    {"typeid", U2, "0"},
-                                 {"ischeck", S2, "1"}};
-constexpr ColumnSpec kFlinktype[] = {{"id", U3, "0"}, {"typename", T, ""}};
-constexpr ColumnSpec kHomepageset[] = {
+constexpr SchemaColumn kFlink[] = {{"id", U2, "0"},     {"sortrank", S2, "0"}, {"url", T, ""},
+                                   {"webname", T, ""},  {"msg", T, ""},        {"email", T, ""},
+                                   {"logo", T, ""},     {"dtime", U4, "0"},    {"typeid", U2, "0"},
+                                   {"ischeck", S2, "1"}};
+constexpr SchemaColumn kFlinktype[] = {{"id", U3, "0"}, {"typename", T, ""}};
+constexpr SchemaColumn kHomepageset[] = {
     {"templet", T, ""}, {"position", T, ""}, {"showmod", S1, "1"}};
-constexpr ColumnSpec kKeywords[] = {
+constexpr SchemaColumn kKeywords[] = {
     {"aid", U3, "0"}, {"keyword", T, ""}, {"rank", U3, "0"}, {"sta", S2, "1"}, {"rpurl", T, ""}};
-constexpr ColumnSpec kMember[] = {
+constexpr SchemaColumn kMember[] = {
     {"mid", U3, "0"},      {"mtype", T, "个人"},   {"userid", T, ""}, {"pwd", T, ""},
     {"uname", T, ""},      {"sex", T, "保密"},     {"rank", U2, "0"}, {"uptime", S4, "0"},
     {"exptime", S2, "0"},  {"money", U3, "0"},     {"email", T, ""},  {"scores", U3, "0"},
     {"matt", U2, "0"},     {"spacesta", S2, "0"},  {"face", T, ""},   {"safequestion", U2, "0"},
     {"safeanswer", T, ""}, {"jointime", U4, "0"},  {"joinip", T, ""}, {"logintime", U4, "0"},
     {"loginip", T, ""},    {"checkmail", S2, "-1"}};
-constexpr ColumnSpec kMemberPerson[] = {{"mid", U3, "0"},
-                                        {"onlynet", U1, "1"},
-                                        {"sex", T, "男"},
-                                        {"uname", T, ""},
-                                        {"qq", T, ""},
-                                        {"msn", T, ""},
-                                        {"tel", T, ""},
-                                        {"mobile", T, ""},
-                                        {"place", U2, "0"},
-                                        {"oldplace", U2, "0"},
-                                        {"birthday", T, "1980-01-01"},
-                                        {"star", U2, "1"},
-                                        {"income", S2, "0"},
-                                        {"education", S2, "0"},
-                                        {"height", U2, "160"},
-                                        {"bodytype", S2, "0"},
-                                        {"blood", S2, "0"},
-                                        {"vocation", S2, "0"},
-                                        {"smoke", S2, "0"},
-                                        {"marital", S2, "0"},
-                                        {"house", S2, "0"},
-                                        {"drink", S2, "0"},
-                                        {"datingtype", S2, "0"},
-                                        {"language", T, ""},
-                                        {"nature", T, ""},
-                                        {"lovemsg", T, ""},
-                                        {"address", T, ""},
-                                        {"uptime", U4, "0"}};
-constexpr ColumnSpec kMemberSpace[] = {
+constexpr SchemaColumn kMemberPerson[] = {{"mid", U3, "0"},
+                                          {"onlynet", U1, "1"},
+                                          {"sex", T, "男"},
+                                          {"uname", T, ""},
+                                          {"qq", T, ""},
+                                          {"msn", T, ""},
+                                          {"tel", T, ""},
+                                          {"mobile", T, ""},
+                                          {"place", U2, "0"},
+                                          {"oldplace", U2, "0"},
+                                          {"birthday", T, "1980-01-01"},
+                                          {"star", U2, "1"},
+                                          {"income", S2, "0"},
+                                          {"education", S2, "0"},
+                                          {"height", U2, "160"},
+                                          {"bodytype", S2, "0"},
+                                          {"blood", S2, "0"},
+                                          {"vocation", S2, "0"},
+                                          {"smoke", S2, "0"},
+                                          {"marital", S2, "0"},
+                                          {"house", S2, "0"},
+                                          {"drink", S2, "0"},
+                                          {"datingtype", S2, "0"},
+                                          {"language", T, ""},
+                                          {"nature", T, ""},
+                                          {"lovemsg", T, ""},
+                                          {"address", T, ""},
+                                          {"uptime", U4, "0"}};
+constexpr SchemaColumn kMemberSpace[] = {
     {"mid", U3, "0"},     {"pagesize", U2, "10"}, {"matt", S2, "0"},     {"spacename", T, ""},
     {"spacelogo", T, ""}, {"spacestyle", T, ""},  {"sign", T, "没签名"}, {"spacenews", T, ""}};
-constexpr ColumnSpec kMyad[] = {{"aid", U3, "0"},       {"clsid", S2, "0"},   {"typeid", U2, "0"},
-                                {"tagname", T, ""},     {"adname", T, ""},    {"timeset", S2, "0"},
-                                {"starttime", U4, "0"}, {"endtime", U4, "0"}, {"normbody", T, ""},
-                                {"expbody", T, ""}};
-constexpr ColumnSpec kMytag[] = {{"aid", U3, "0"},     {"typeid", U2, "0"},    {"tagname", T, ""},
-                                 {"timeset", S2, "0"}, {"starttime", U4, "0"}, {"endtime", U4, "0"},
-                                 {"normbody", T, ""},  {"expbody", T, ""}};
-constexpr ColumnSpec kSearchKeywords[] = {
+constexpr SchemaColumn kMyad[] = {
+    {"aid", U3, "0"},    {"clsid", S2, "0"},   {"typeid", U2, "0"},    {"tagname", T, ""},
+    {"adname", T, ""},   {"timeset", S2, "0"}, {"starttime", U4, "0"}, {"endtime", U4, "0"},
+    {"normbody", T, ""}, {"expbody", T, ""}};
+constexpr SchemaColumn kMytag[] = {
+    {"aid", U3, "0"},       {"typeid", U2, "0"},  {"tagname", T, ""},  {"timeset", S2, "0"},
+    {"starttime", U4, "0"}, {"endtime", U4, "0"}, {"normbody", T, ""}, {"expbody", T, ""}};
+constexpr SchemaColumn kSearchKeywords[] = {
     {"aid", U3, "0"},    {"keyword", T, ""},    {"spwords", T, ""},     {"count", U3, "1"},
     {"result", U3, "0"}, {"lasttime", U4, "0"}, {"channelid", U2, "0"}, {"typeid", U2, "0"}};
-constexpr ColumnSpec kSgpage[] = {{"aid", U2, "0"},    {"title", T, ""},       {"ismake", S2, "1"},
-                                  {"filename", T, ""}, {"keywords", T, ""},    {"template", T, ""},
-                                  {"likeid", T, ""},   {"description", T, ""}, {"uptime", U4, "0"},
-                                  {"body", T, ""}};
-constexpr ColumnSpec kSysconfig[] = {{"aid", U2, "0"},     {"varname", T, ""},    {"info", T, ""},
-                                     {"groupid", S2, "1"}, {"type", T, "string"}, {"value", T, ""}};
-constexpr ColumnSpec kTagindex[] = {{"id", U4, "0"},      {"tag", T, ""},      {"typeid", U2, "0"},
-                                    {"count", U4, "0"},   {"total", U4, "0"},  {"weekcc", U4, "0"},
-                                    {"monthcc", U4, "0"}, {"weekup", U4, "0"}, {"monthup", U4, "0"},
-                                    {"addtime", U4, "0"}};
-constexpr ColumnSpec kTaglist[] = {
+constexpr SchemaColumn kSgpage[] = {
+    {"aid", U2, "0"},    {"title", T, ""},    {"ismake", S2, "1"}, {"filename", T, ""},
+    {"keywords", T, ""}, {"template", T, ""}, {"likeid", T, ""},   {"description", T, ""},
+    {"uptime", U4, "0"}, {"body", T, ""}};
+constexpr SchemaColumn kSysconfig[] = {{"aid", U2, "0"},      {"varname", T, ""},
+                                       {"info", T, ""},       {"groupid", S2, "1"},
+                                       {"type", T, "string"}, {"value", T, ""}};
+constexpr SchemaColumn kTagindex[] = {
+    {"id", U4, "0"},      {"tag", T, ""},      {"typeid", U2, "0"},  {"count", U4, "0"},
+    {"total", U4, "0"},   {"weekcc", U4, "0"}, {"monthcc", U4, "0"}, {"weekup", U4, "0"},
+    {"monthup", U4, "0"}, {"addtime", U4, "0"}};
+constexpr SchemaColumn kTaglist[] = {
     {"tid", U4, "0"}, {"aid", U4, "0"}, {"arcrank", S2, "0"}, {"typeid", U2, "0"}, {"tag", T, ""}};
-constexpr ColumnSpec kVote[] = {
-    {"aid", U3, "0"},        {"votename", T, ""},   {"starttime", U4, "0"}, {"endtime", U4, "0"},
-    {"totalcount", U3, "0"}, {"ismore", S1, "0"},   {"isallow", S1, "0"},   {"view", S1, "0"},
-    {"spec", U4, "0"},       {"isenable", S1, "0"}, {"votenote", T, ""}};
-
 template <std::size_t N>
-TableSpec table(std::string_view name, const ColumnSpec (&columns)[N]) {
-  return TableSpec{name, columns, N};
+SchemaTable table(std::string_view name, const SchemaColumn (&columns)[N]) {
+  return SchemaTable{name, columns, N};
 }
 
 }  // namespace
 
-const std::vector<TableSpec>& cmsTables() {
-  static const std::vector<TableSpec> tables = {
+const std::vector<SchemaTable>& cmsTables() {
+  static const std::vector<SchemaTable> tables = {
       table("addonarticle", kAddonarticle),
       table("addonimages", kAddonimages),
       table("addoninfos", kAddoninfos),
@@ -269,14 +265,13 @@ const std::vector<TableSpec>& cmsTables() {
       table("sysconfig", kSysconfig),
       table("tagindex", kTagindex),
       table("taglist", kTaglist),
-      table("vote", kVote),
   };
   return tables;
 }
 
-const TableSpec* findCmsTable(std::string_view name) {
-  for (const TableSpec& spec : cmsTables()) {
-    if (spec.name == name) return &spec;
+const SchemaTable* findCmsTable(std::string_view name) {
+  for (const SchemaTable& table : cmsTables()) {
+    if (table.name == name) return &table;
   }
   return nullptr;
 }
@@ -284,7 +279,7 @@ const TableSpec* findCmsTable(std::string_view name) {
 Table emptyCmsTable(std::string_view name) {
   Table table;
   table.name = std::string(name);
-  if (const TableSpec* spec = findCmsTable(name)) table.columns = spec->columnNames();
+  if (const SchemaTable* schema = findCmsTable(name)) table.columns = schema->columnNames();
   return table;
 }
 

@@ -23,31 +23,31 @@ struct ColumnType {
   bool isInteger() const { return intBytes != 0; }
 };
 
-struct ColumnSpec {
+struct SchemaColumn {
   std::string_view name;
   ColumnType type;
   std::string_view defaultValue;     // as MySQL returns it ('' for NULL)
   std::string_view setMembers = {};  // "c,h,p,f,s,j,a,b" for a SET column
 };
 
-struct TableSpec {
+struct SchemaTable {
   std::string_view name;  // without prefix
-  const ColumnSpec* columns;
+  const SchemaColumn* columns;
   std::size_t columnCount;
 
-  const ColumnSpec* begin() const { return columns; }
-  const ColumnSpec* end() const { return columns + columnCount; }
+  const SchemaColumn* begin() const { return columns; }
+  const SchemaColumn* end() const { return columns + columnCount; }
   // The column `name`, nullptr when the table has none.
-  const ColumnSpec* column(std::string_view name) const;
+  const SchemaColumn* column(std::string_view name) const;
   std::vector<std::string> columnNames() const;
   // A row of every column's default.
   std::vector<std::string> defaultRow() const;
 };
 
 // The tables whose columns are known here (the page engine's tables).
-const std::vector<TableSpec>& cmsTables();
+const std::vector<SchemaTable>& cmsTables();
 // The table `name` (without prefix), nullptr when it is not among cmsTables.
-const TableSpec* findCmsTable(std::string_view name);
+const SchemaTable* findCmsTable(std::string_view name);
 // An empty table `name` with the schema's columns (no columns when unknown).
 Table emptyCmsTable(std::string_view name);
 

@@ -43,7 +43,7 @@ TagValue lib_memberlist(Page& page, TagTemplate& tpl, std::size_t i) {
   }
 
   const Table* members = page.site.table("member");
-  const TableSpec* spec = findCmsTable("member");
+  const SchemaTable* schema = findCmsTable("member");
   const auto hasColumn = [members](std::string_view name) {
     return members && std::find(members->columns.begin(), members->columns.end(), name) !=
                           members->columns.end();
@@ -65,7 +65,7 @@ TagValue lib_memberlist(Page& page, TagTemplate& tpl, std::size_t i) {
   }
   // ORDER BY mb.orderby DESC: integer columns as numbers, others as text;
   // ties stay in table order.
-  const ColumnSpec* column = spec ? spec->column(orderby) : nullptr;
+  const SchemaColumn* column = schema ? schema->column(orderby) : nullptr;
   const bool numeric = column && column->type.isInteger();
   std::stable_sort(picked.begin(), picked.end(), [&](std::size_t a, std::size_t b) {
     const std::string_view x = members->value(a, orderby);

@@ -22,7 +22,7 @@ constexpr long long kDay = 86400;
 class TableFiller {
  public:
   explicit TableFiller(std::string_view name) : table_(emptyCmsTable(name)) {
-    if (const TableSpec* spec = findCmsTable(name)) defaults_ = spec->defaultRow();
+    if (const SchemaTable* schema = findCmsTable(name)) defaults_ = schema->defaultRow();
   }
   // The values live to the end of the call's full expression.
   void add(std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
@@ -593,22 +593,6 @@ void addMember(SiteData& site) {
   space.into(site);
 }
 
-void addVote(SiteData& site) {
-  TableFiller vote("vote");
-  vote.add({{"aid", "1"},
-            {"votename", "你最常用哪个模板标签？"},
-            {"starttime", num(kStart)},
-            {"endtime", "1672502400"},
-            {"totalcount", "18"},
-            {"isallow", "1"},
-            {"view", "1"},
-            {"votenote",
-             "<v:note id=\"1\" count=\"8\">arclist</v:note>\r\n"
-             "<v:note id=\"2\" count=\"6\">channel</v:note>\r\n"
-             "<v:note id=\"3\" count=\"4\">list</v:note>\r\n"}});
-  vote.into(site);
-}
-
 // The settings that differ from a default install, as sysconfig rows.
 void addSettings(SiteData& site) {
   struct SettingFacts {
@@ -650,7 +634,6 @@ SiteData buildSampleSite() {
   addSearchWords(site);
   addFeedback(site);
   addMember(site);
-  addVote(site);
   addSettings(site);
   return site;
 }

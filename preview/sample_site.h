@@ -16,7 +16,7 @@
 //     hidden column; 7 and 26 are pinned (sortrank past pubdate).
 //   single pages (sgpage) 1 关于我们, 2 联系方式 (ismake 1: its body holds a tag).
 //   tags 1-10 (tag k on k articles), 5 links, mytag "sitenotice", myad
-//   "banner", 6 search words, 3 comments on article 1, member 1, vote 1.
+//   "banner", 6 search words, 3 comments on article 1, member 1.
 // No two rows tie in a column a tag sorts by.
 #pragma once
 

@@ -218,8 +218,8 @@ class DumpCollector : public SqlStatementHandler {
     PendingTable table;
     table.rawName = rawName;
     table.parts = splitName(rawName);
-    if (const TableSpec* spec = findCmsTable(table.parts.base)) {
-      for (const ColumnSpec& column : *spec) {
+    if (const SchemaTable* schema = findCmsTable(table.parts.base)) {
+      for (const SchemaColumn& column : *schema) {
         table.columns.push_back({std::string(column.name), column.type,
                                  std::string(column.setMembers), std::string(column.defaultValue)});
       }
@@ -297,11 +297,11 @@ class DumpCollector : public SqlStatementHandler {
   // The sysconfig row `varname` as a fresh install has it (a row of the
   // column defaults when it has none), in the columns of `table`.
   static std::vector<std::string> installedRow(const Table& table, std::string_view varname) {
-    const TableSpec* spec = findCmsTable("sysconfig");
+    const SchemaTable* schema = findCmsTable("sysconfig");
     const SysconfigRow* installed = findDefaultSysconfig(varname);
     std::vector<std::string> row;
     for (const std::string& name : table.columns) {
-      const ColumnSpec* column = spec ? spec->column(name) : nullptr;
+      const SchemaColumn* column = schema ? schema->column(name) : nullptr;
       std::string value = column ? std::string(column->defaultValue) : std::string();
       if (installed && name == "aid") value = std::to_string(installed->aid);
       if (installed && name == "groupid") value = std::to_string(installed->groupid);

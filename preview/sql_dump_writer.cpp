@@ -74,11 +74,11 @@ void writeTable(const SiteData& site, const Table& table, std::string& out) {
   std::vector<std::string> webnameRow;
   const auto rows = rowsToWrite(site, table, webnameRow);
   if (rows.empty() || table.columns.empty()) return;
-  const TableSpec* spec = findCmsTable(table.name);
+  const SchemaTable* schema = findCmsTable(table.name);
   std::vector<bool> integer(table.columns.size(), false);
   std::string head = "INSERT INTO " + quotedName(site.prefix + table.name) + " (";
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
-    const ColumnSpec* column = spec ? spec->column(table.columns[i]) : nullptr;
+    const SchemaColumn* column = schema ? schema->column(table.columns[i]) : nullptr;
     integer[i] = column && column->type.isInteger();
     head += (i ? "," : "") + quotedName(table.columns[i]);
   }

@@ -62,9 +62,9 @@ std::vector<Case> cases() {
 }
 
 PreviewRequest requestOf(const std::string& name) {
-  std::string spec;
-  readWhole(pagesDir() + "/" + name + ".page", spec);
-  std::istringstream in(spec);
+  std::string line;
+  readWhole(pagesDir() + "/" + name + ".page", line);
+  std::istringstream in(line);
   std::string kind;
   int id = 0;
   int pageNo = 1;

@@ -54,13 +54,13 @@ TEST(SampleSite, NoTwoRowsTieInAColumnATagSortsBy) {
 TEST(SampleSite, TablesHaveTheSchemasColumnsAndFullRows) {
   const SiteData site = sampleSite();
   for (const Table& table : site.tables()) {
-    const TableSpec* spec = findCmsTable(table.name);
-    ASSERT_NE(spec, nullptr) << table.name;
-    EXPECT_EQ(table.columns, spec->columnNames()) << table.name;
+    const SchemaTable* schema = findCmsTable(table.name);
+    ASSERT_NE(schema, nullptr) << table.name;
+    EXPECT_EQ(table.columns, schema->columnNames()) << table.name;
     for (const auto& row : table.rows) ASSERT_EQ(row.size(), table.columns.size()) << table.name;
     // Values fit their columns as MySQL would store them.
     for (std::size_t c = 0; c < table.columns.size(); ++c) {
-      const ColumnSpec* column = spec->column(table.columns[c]);
+      const SchemaColumn* column = schema->column(table.columns[c]);
       for (const auto& row : table.rows) {
         EXPECT_EQ(storedValue(row[c], column->type, column->setMembers), row[c])
             << table.name << "." << table.columns[c];
@@ -288,14 +288,14 @@ TEST(CmsSchema, StoredValuesAsMysqlStoresThem) {
 }
 
 TEST(CmsSchema, DefaultsOfTheColumnsTheCmsLeavesOut) {
-  const TableSpec* arctype = findCmsTable("arctype");
+  const SchemaTable* arctype = findCmsTable("arctype");
   ASSERT_NE(arctype, nullptr);
   EXPECT_EQ(arctype->column("sortrank")->defaultValue, "50");
   EXPECT_EQ(arctype->column("defaultname")->defaultValue, "index.html");
   EXPECT_EQ(arctype->column("maxpage")->defaultValue, "-1");
   EXPECT_TRUE(arctype->column("id")->type.isUnsigned);
   EXPECT_FALSE(arctype->column("typename")->type.isInteger());
-  const TableSpec* archives = findCmsTable("archives");
+  const SchemaTable* archives = findCmsTable("archives");
   ASSERT_NE(archives, nullptr);
   EXPECT_EQ(archives->columnNames().size(), 32u);
   EXPECT_TRUE(archives->column("flag")->type.isSet);
