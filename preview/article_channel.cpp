@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "preview/article_text.h"
+#include "preview/lib_text.h"
 #include "preview/site_charset.h"
 #include "preview/tag_library.h"
 
@@ -13,7 +14,7 @@ namespace tagwright::preview {
 
 namespace {
 
-using arctext::phpTrim;
+using libtext::phpTrim;
 
 // The fieldset's tags are <field:NAME>: read with the field namespace's
 // reader once '<' '>' and '[' ']' have changed places, then changed back.

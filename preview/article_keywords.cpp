@@ -8,6 +8,7 @@
 
 #include "preview/article_text.h"
 #include "preview/cms_urls.h"
+#include "preview/lib_text.h"
 #include "preview/php_eval.h"
 
 namespace tagwright::preview {
@@ -135,8 +136,8 @@ std::vector<Keyword> keywordsOf(const SiteData& site) {
     return a.length > b.length;
   });
   for (const Pick& pick : picks) {
-    const std::string key(arctext::phpTrim(table->value(pick.row, "keyword")));
-    const std::string url(arctext::phpTrim(table->value(pick.row, "rpurl")));
+    const std::string key(libtext::phpTrim(table->value(pick.row, "keyword")));
+    const std::string url(libtext::phpTrim(table->value(pick.row, "rpurl")));
     const std::string link = "<a href='" + url + "' target='_blank'><u>" + md5Hex(key) + "</u></a>";
     const auto same = std::find_if(keywords.begin(), keywords.end(),
                                    [&](const Keyword& k) { return k.key == key; });

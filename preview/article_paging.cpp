@@ -1,6 +1,7 @@
 #include "preview/article_paging.h"
 
 #include "preview/article_text.h"
+#include "preview/lib_text.h"
 #include "preview/page.h"
 #include "preview/site_charset.h"
 
@@ -73,7 +74,7 @@ ArticlePaging splitPages(std::string_view text, bool utf8) {
     const std::string head = arctext::cnSubstr(part, 50, 0, utf8);
     const std::size_t pos = head.find("#e#");
     if (pos != std::string::npos && pos > 0) {
-      const std::string title(arctext::phpTrim(arctext::cnSubstr(head, pos, 0, utf8)));
+      const std::string title(libtext::phpTrim(arctext::cnSubstr(head, pos, 0, utf8)));
       // preg_replace("/^(.*)#e#/is", ''): up to the last "#e#".
       page = std::string(part.substr(part.rfind("#e#") + 3));
       if (!title.empty() && title != plain && title != pageTitle) paging.titles.push_back(title);

@@ -57,7 +57,7 @@ std::size_t utf8Length(std::string_view text, std::size_t at) {
   return length;
 }
 
-std::string cnSubstrUtf8(std::string_view text, std::size_t length, std::size_t start) {
+std::string cnSubstrUtf8(std::string_view text, long long length, std::size_t start) {
   if (text.size() < start + 1 || !validUtf8(text)) return std::string();
   std::string out;
   std::size_t skipped = 0;
@@ -65,7 +65,7 @@ std::string cnSubstrUtf8(std::string_view text, std::size_t length, std::size_t 
     const std::size_t size = utf8Length(text, at);
     if (skipped < start) {
       skipped += size;
-    } else if (out.size() < length + size) {
+    } else if (static_cast<long long>(out.size()) < length + static_cast<long long>(size)) {
       out.append(text, at, size);
     } else {
       break;
@@ -75,8 +75,11 @@ std::string cnSubstrUtf8(std::string_view text, std::size_t length, std::size_t 
   return out;
 }
 
-std::string cnSubstrGbk(std::string_view text, std::size_t length, std::size_t start) {
+std::string cnSubstrGbk(std::string_view text, long long signedLength, std::size_t start) {
   std::string out;
+  // A negative length ends the loop before anything is kept.
+  if (signedLength < 0) return out;
+  std::size_t length = static_cast<std::size_t>(signedLength);
   const std::size_t size = text.size();
   if (size < start + 1) return out;
   if (size < start + length || length == 0) length = size - start;
@@ -109,7 +112,7 @@ bool validUtf8(std::string_view text) {
   return true;
 }
 
-std::string cnSubstr(std::string_view text, std::size_t length, std::size_t start, bool utf8) {
+std::string cnSubstr(std::string_view text, long long length, std::size_t start, bool utf8) {
   return utf8 ? cnSubstrUtf8(text, length, start) : cnSubstrGbk(text, length, start);
 }
 
@@ -242,13 +245,6 @@ std::string htmlReplace(std::string_view text, bool utf8) {
     slashed += c;
   }
   return slashed;
-}
-
-std::string_view phpTrim(std::string_view text) {
-  constexpr std::string_view kBlanks(" \t\n\r\0\x0B", 6);
-  const std::size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return std::string_view();
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
 }  // namespace tagwright::preview::arctext

@@ -9,8 +9,10 @@ namespace tagwright::preview::arctext {
 
 // cn_substr($text, $length, $start): `length` bytes of whole characters
 // from byte `start`, as the CMS cuts (UTF-8 texts by characters, counting
-// bytes; a text that is not UTF-8 gives '' on a UTF-8 site).
-std::string cnSubstr(std::string_view text, std::size_t length, std::size_t start, bool utf8);
+// bytes; a text that is not UTF-8 gives '' on a UTF-8 site). A negative
+// length keeps nothing of a GBK text and, as the CMS's UTF-8 loop compares,
+// the first character of a UTF-8 one when it is longer than -length bytes.
+std::string cnSubstr(std::string_view text, long long length, std::size_t start, bool utf8);
 
 // True when `text` is UTF-8 as PCRE's /u checks it.
 bool validUtf8(std::string_view text);
@@ -23,8 +25,5 @@ std::string html2Text(std::string_view text, bool utf8);
 // specials escaped (on a UTF-8 site a text that is not UTF-8 becomes ''),
 // addslashes.
 std::string htmlReplace(std::string_view text, bool utf8);
-
-// trim(): blanks, tabs, CR, LF, NUL and vertical tab off both ends.
-std::string_view phpTrim(std::string_view text);
 
 }  // namespace tagwright::preview::arctext

@@ -27,24 +27,7 @@ TagValue lib_loop(Page& page, TagTemplate& tpl, std::size_t i) {
       marker);
   if (!rows) return marker;
   TagTemplate inner = fieldTemplate(tpl, i, innerText);
-  std::string out;
-  std::int64_t autoIndex = 0;
-  page.setGlobal("autoindex", PhpValue::integer(0));
-  for (const RowFields& fields : *rows) {
-    page.setGlobal("autoindex", PhpValue::integer(++autoIndex));
-    for (std::size_t k = 0; k < inner.count(); ++k) {
-      if (inner.name(k) == "array") {
-        page.assign(inner, k, TagValue(std::make_shared<const RowFields>(fields)));
-        continue;
-      }
-      // A field that is empty or "0" keeps the last row's value.
-      const auto found = fields.find(inner.name(k));
-      if (found != fields.end() && !libtext::phpEmpty(found->second)) {
-        page.assign(inner, k, found->second);
-      }
-    }
-    out += page.result(inner);
-  }
+  std::string out = rowsThroughInner(page, inner, *rows, false);
   page.rows(tpl, i, rows->size());
   return out;
 }

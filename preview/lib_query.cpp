@@ -1,6 +1,7 @@
 #include "preview/lib_query.h"
 
 #include "preview/sql_select.h"
+#include "preview/tag_library.h"
 
 namespace tagwright::preview {
 
@@ -43,6 +44,19 @@ std::optional<std::string> systemTemplate(const Page& page, std::string_view fil
     if (entry.file == file) return std::string(entry.text);
   }
   return std::nullopt;
+}
+
+std::string rowsThroughInner(Page& page, TagTemplate& inner, const std::vector<RowFields>& rows,
+                             bool clearEmpty) {
+  std::string out;
+  std::int64_t autoIndex = 0;
+  page.setGlobal("autoindex", PhpValue::integer(0));
+  for (const RowFields& fields : rows) {
+    page.setGlobal("autoindex", PhpValue::integer(++autoIndex));
+    assignRow(page, inner, fields, clearEmpty, true);
+    out += page.result(inner);
+  }
+  return out;
 }
 
 }  // namespace tagwright::preview

@@ -24,6 +24,12 @@ std::optional<std::vector<RowFields>> libraryQuery(Page& page, const TagTemplate
                                                    std::size_t i, std::string_view sql,
                                                    std::string& marker);
 
+// The rows through `inner`, one GetResult each, with $GLOBALS['autoindex']
+// counting them from 1 (loop and sql: a field that is empty or "0" is
+// cleared when `clearEmpty`, else keeps the last row's value).
+std::string rowsThroughInner(Page& page, TagTemplate& inner, const std::vector<RowFields>& rows,
+                             bool clearEmpty);
+
 // A text of templets/system (GetSysTemplets): the site's own file when the
 // engine can read it, else the CMS's default; nullopt when neither.
 std::optional<std::string> systemTemplate(const Page& page, std::string_view file);

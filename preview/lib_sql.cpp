@@ -66,24 +66,7 @@ TagValue lib_sql(Page& page, TagTemplate& tpl, std::size_t i) {
   const auto rows = libraryQuery(page, tpl, i, sql, marker);
   if (!rows) return marker;
   TagTemplate inner = fieldTemplate(tpl, i, innerText);
-  std::string out;
-  std::int64_t autoIndex = 0;
-  page.setGlobal("autoindex", PhpValue::integer(0));
-  for (const RowFields& fields : *rows) {
-    page.setGlobal("autoindex", PhpValue::integer(++autoIndex));
-    for (std::size_t k = 0; k < inner.count(); ++k) {
-      if (inner.name(k) == "array") {
-        page.assign(inner, k, TagValue(std::make_shared<const RowFields>(fields)));
-        continue;
-      }
-      // A field that is missing, empty or "0" becomes empty.
-      const auto found = fields.find(inner.name(k));
-      page.assign(inner, k,
-                  found != fields.end() && !libtext::phpEmpty(found->second) ? found->second
-                                                                             : std::string());
-    }
-    out += page.result(inner);
-  }
+  std::string out = rowsThroughInner(page, inner, *rows, true);
   page.rows(tpl, i, rows->size());
   return out;
 }

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "preview/article_text.h"
+
 namespace tagwright::preview::libtext {
 
 namespace {
@@ -114,45 +116,7 @@ bool validUtf8(std::string_view text) {
 }
 
 std::string cnSubstr(std::string_view text, long long length, bool utf8) {
-  if (utf8) {
-    // cn_substr_utf8: whole characters while the bytes stay within length.
-    if (text.empty() || !validUtf8(text)) return std::string();
-    std::string out;
-    std::size_t at = 0;
-    while (at < text.size()) {
-      const auto c = static_cast<unsigned char>(text[at]);
-      const std::size_t size = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-      if (static_cast<long long>(out.size()) < length + static_cast<long long>(size)) {
-        out.append(text.substr(at, size));
-      } else {
-        break;
-      }
-      at += size;
-    }
-    return out;
-  }
-  // cn_substr for GBK, from the start: two-byte characters are kept whole.
-  const long long strLen = static_cast<long long>(text.size());
-  if (strLen < 1) return std::string();
-  long long slen = length;
-  if (strLen < slen || slen == 0) slen = strLen;
-  const long long enddd = slen - 1;
-  std::string out;
-  std::string c;
-  for (long long i = 0; i < strLen; ++i) {
-    out += c;
-    if (static_cast<unsigned char>(text[static_cast<std::size_t>(i)]) > 0x80) {
-      if (strLen > i + 1) c = std::string(text.substr(static_cast<std::size_t>(i), 2));
-      ++i;
-    } else {
-      c = std::string(1, text[static_cast<std::size_t>(i)]);
-    }
-    if (i >= enddd) {
-      if (static_cast<long long>(out.size() + c.size()) <= slen) out += c;
-      break;
-    }
-  }
-  return out;
+  return arctext::cnSubstr(text, length, 0, utf8);
 }
 
 std::string urlEncode(std::string_view text) {

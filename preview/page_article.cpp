@@ -12,6 +12,7 @@
 #include "preview/article_paging.h"
 #include "preview/article_text.h"
 #include "preview/cms_urls.h"
+#include "preview/lib_text.h"
 #include "preview/page_fields.h"
 #include "preview/page_makers.h"
 #include "preview/site_charset.h"
@@ -162,7 +163,7 @@ Archive openArchive(Page& page, int aid) {
     }
     for (const char* key : {"templet", "redirecturl", "userip"}) {
       const std::string value = field(f, key);
-      f[key] = phpEmpty(value) ? std::string() : std::string(arctext::phpTrim(value));
+      f[key] = phpEmpty(value) ? std::string() : std::string(libtext::phpTrim(value));
     }
   } else {
     f["templet"] = f["redirecturl"] = "";
@@ -409,7 +410,7 @@ TagValue getField(const Page& page, const TagTemplate& tpl, std::size_t i) {
 
 // {dede:fieldlist}: each addon field the model lets the page list.
 std::string fieldList(Page& page, Archive& arc, TagTemplate& tpl, std::size_t i) {
-  std::string text(arctext::phpTrim(tpl.inner(i)));
+  std::string text(libtext::phpTrim(tpl.inner(i)));
   if (text.empty()) text = words(page, kFieldList);
   TagTemplate inner = fieldTemplate(tpl, i, text);
   std::string out;
@@ -446,7 +447,7 @@ void parseDmFields(Page& page, Archive& arc, TagTemplate& tpl, int pageNo) {
       for (char& c : cut) {
         if (c == '\r' || c == '\n' || c == '\t') c = ' ';
       }
-      f["description"] = std::string(arctext::phpTrim(cut));
+      f["description"] = std::string(libtext::phpTrim(cut));
     }
   }
   for (std::size_t i = 0; i < tpl.count(); ++i) {

@@ -92,7 +92,8 @@ TagTemplate blockTemplate(const TagTemplate& block, std::size_t i, std::string t
   return derived(block, i, std::move(text), Namespace::dede);
 }
 
-void assignRow(Page& page, TagTemplate& inner, const Row& row, bool clearMissing) {
+void assignRow(Page& page, TagTemplate& inner, const Row& row, bool clearMissing,
+               bool emptyIsMissing) {
   std::shared_ptr<const Row> whole;
   for (std::size_t k = 0; k < inner.count(); ++k) {
     const std::string_view name = inner.name(k);
@@ -102,7 +103,8 @@ void assignRow(Page& page, TagTemplate& inner, const Row& row, bool clearMissing
       continue;
     }
     const auto found = row.find(name);
-    if (found != row.end()) {
+    if (found != row.end() &&
+        !(emptyIsMissing && (found->second.empty() || found->second == "0"))) {
       page.assign(inner, k, found->second);
     } else if (clearMissing) {
       page.assign(inner, k, std::string());

@@ -39,7 +39,9 @@ TagTemplate blockTemplate(const TagTemplate& block, std::size_t i, std::string t
 
 // The commonest loop of the libraries: every [field:NAME] of `inner` gets
 // the row's NAME, [field:array] the whole row; a field the row lacks keeps
-// its value unless `clearMissing`.
-void assignRow(Page& page, TagTemplate& inner, const Row& row, bool clearMissing);
+// its value unless `clearMissing`. Libraries that test a field with
+// !empty() (`emptyIsMissing`) treat "" and "0" as lacking.
+void assignRow(Page& page, TagTemplate& inner, const Row& row, bool clearMissing,
+               bool emptyIsMissing = false);
 
 }  // namespace tagwright::preview
