@@ -50,7 +50,22 @@ bool allDigits(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// "N" or "M,N" of LIMIT; false when the database would refuse it.
+// REGEXP with a pattern of plain alternatives (the callers let no other
+// pattern through).
+bool matchesAlternatives(std::string_view text, std::string_view pattern) {
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t bar = pattern.find('|', start);
+    const std::string_view word =
+        pattern.substr(start, bar == std::string_view::npos ? pattern.npos : bar - start);
+    if (sqlContains(text, word)) return true;
+    if (bar == std::string_view::npos) return false;
+    start = bar + 1;
+  }
+}
+
+}  // namespace
+
 bool parseLimit(std::string_view limit, std::size_t& offset, std::size_t& count) {
   limit = trimmed(limit);
   const std::size_t comma = limit.find(',');
@@ -69,7 +84,6 @@ bool parseLimit(std::string_view limit, std::size_t& offset, std::size_t& count)
   return read(first, offset) && read(second, count);
 }
 
-// The numbers of an IN list; false when one is not a number literal.
 bool numbersOf(const IdList& list, std::set<double>& out) {
   for (const std::string& item : list.items) {
     if (!sqlNumberLiteral(item)) return false;
@@ -78,7 +92,7 @@ bool numbersOf(const IdList& list, std::set<double>& out) {
   return true;
 }
 
-bool containsIgnoringAsciiCase(std::string_view text, std::string_view word) {
+bool sqlContains(std::string_view text, std::string_view word) {
   if (word.empty()) return true;
   if (word.size() > text.size()) return false;
   for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
@@ -88,22 +102,6 @@ bool containsIgnoringAsciiCase(std::string_view text, std::string_view word) {
   }
   return false;
 }
-
-// REGEXP with a pattern of plain alternatives (the callers let no other
-// pattern through).
-bool matchesAlternatives(std::string_view text, std::string_view pattern) {
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t bar = pattern.find('|', start);
-    const std::string_view word =
-        pattern.substr(start, bar == std::string_view::npos ? pattern.npos : bar - start);
-    if (containsIgnoringAsciiCase(text, word)) return true;
-    if (bar == std::string_view::npos) return false;
-    start = bar + 1;
-  }
-}
-
-}  // namespace
 
 ArclistOrder arclistOrder(std::string_view orderby) {
   std::string word(orderby);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,16 @@ ArclistSelection selectArclist(const SiteData& site, const ArclistQuery& query);
 // (a column whose parents loop is walked once). A list text ("1,2", which
 // no column's reid equals) is itself alone.
 IdList sonIds(const SiteData& site, std::string_view id);
+
+// "N" or "M,N" of LIMIT; false when the database would refuse it.
+bool parseLimit(std::string_view limit, std::size_t& offset, std::size_t& count);
+
+// The numbers of an IN list; false when one is not a number literal.
+bool numbersOf(const IdList& list, std::set<double>& out);
+
+// LIKE '%word%' as the database matches it: ASCII letters in either case,
+// every other byte as it is.
+bool sqlContains(std::string_view text, std::string_view word);
 
 // MySQL's FIND_IN_SET(needle, set) > 0.
 bool findInSet(std::string_view needle, std::string_view set);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "preview/arclist_query.h"
+#include "preview/arclist_rows.h"
 #include "preview/cms_date.h"
 #include "preview/cms_urls.h"
 #include "preview/lib_text.h"
@@ -25,15 +26,6 @@ namespace {
 
 using libtext::cnSubstr;
 using libtext::phpTrim;
-
-// templets/system/part_arclist.htm, trimmed as lib_arclistDone trims it.
-constexpr std::string_view kPartArclist =
-    "\xC2\xB7<a href=\"[field:filename /]\">[field:title /]</a><br/>";
-
-// The columns of arctype the SELECT joins to each row.
-constexpr std::string_view kTypeColumns[] = {"typedir",     "typename", "corank",    "isdefault",
-                                             "defaultname", "namerule", "namerule2", "ispart",
-                                             "moresite",    "siteurl",  "sitepath"};
 
 bool phpEmptyText(std::string_view text) {
   return text.empty() || text == "0";
@@ -314,13 +306,6 @@ Refusal buildQuery(Page& page, const TagTemplate& tpl, std::size_t i, const Arcl
   return {};
 }
 
-// The addon table's columns addfields= names (with channelid=), added to
-// each row; "" when all is well, else why the SELECT fails.
-struct AddFields {
-  const Table* table = nullptr;
-  std::vector<std::string> columns;
-};
-
 Refusal readAddFields(Page& page, const TagTemplate& tpl, std::size_t i,
                       const std::string& channelId, AddFields& out) {
   const std::string_view addfield = phpTrim(tpl.attribute(i, "addfields"));
@@ -350,120 +335,6 @@ Refusal readAddFields(Page& page, const TagTemplate& tpl, std::size_t i,
   return {};
 }
 
-// arc.*, the arctype columns and the addon fields of one archives row, as
-// mysqli gives them (a NULL of the LEFT JOINs is no key at all).
-Row joinedRow(const SiteData& site, std::size_t r, const AddFields& add) {
-  const Table& archives = *site.table("archives");
-  Row row = rowFields(archives, r);
-  const Table* types = site.table("arctype");
-  if (types != nullptr) {
-    const double typeId = sqlNumber(row["typeid"]);
-    for (std::size_t t = 0; t < types->rows.size(); ++t) {
-      if (sqlNumber(types->value(t, "id")) != typeId) continue;
-      for (std::string_view column : kTypeColumns) {
-        if (types->column(column) != kNoColumn)
-          row[std::string(column)] = std::string(types->value(t, column));
-      }
-      break;
-    }
-  }
-  if (add.table != nullptr) {
-    const double id = sqlNumber(row["id"]);
-    std::size_t found = kNoColumn;
-    for (std::size_t a = 0; a < add.table->rows.size() && found == kNoColumn; ++a) {
-      if (sqlNumber(add.table->value(a, "aid")) == id) found = a;
-    }
-    for (const std::string& column : add.columns) {
-      if (found != kNoColumn) {
-        row[column] = std::string(add.table->value(found, column));
-      } else {
-        row.erase(column);
-      }
-    }
-  }
-  return row;
-}
-
-std::string field(const Row& row, std::string_view name) {
-  const auto found = row.find(name);
-  return found == row.end() ? std::string() : found->second;
-}
-
-// The names lib_arclistDone adds to a row before the row's loop.
-bool addRowFields(Page& page, Row& row, long long titleLen, long long infoLen,
-                  const std::string& imgWidth, const std::string& imgHeight, std::string& unsure) {
-  const SiteData& site = page.site;
-  const bool utf8 = page.utf8();
-  row["info"] = row["infos"] = cnSubstr(field(row, "description"), infoLen, utf8);
-  if (phpGreaterInt(field(row, "corank"), 0) && phpEqualsInt(field(row, "arcrank"), 0))
-    row["arcrank"] = row["corank"];
-  const std::string id = field(row, "id"), typeId = field(row, "typeid"),
-                    sendDate = field(row, "senddate"), title = field(row, "title"),
-                    isMake = field(row, "ismake"), rank = field(row, "arcrank"),
-                    nameRule = field(row, "namerule"), typeDir = field(row, "typedir"),
-                    money = field(row, "money"), fileName = field(row, "filename"),
-                    moreSite = field(row, "moresite"), siteUrl = field(row, "siteurl"),
-                    sitePath = field(row, "sitepath");
-  FileUrlArgs file;
-  file.aid = id;
-  file.typeId = typeId;
-  file.timeTag = sendDate;
-  file.title = title;
-  file.isMake = isMake;
-  file.rank = rank;
-  file.nameRule = nameRule;
-  file.typeDir = typeDir;
-  file.money = money;
-  file.fileName = fileName;
-  file.moreSite = moreSite;
-  file.siteUrl = siteUrl;
-  file.sitePath = sitePath;
-  row["filename"] = row["arcurl"] = getFileUrl(site, file, &unsure);
-  const std::string isDefault = field(row, "isdefault"), defaultName = field(row, "defaultname"),
-                    isPart = field(row, "ispart"), nameRule2 = field(row, "namerule2");
-  TypeUrlArgs type;
-  type.typeId = typeId;
-  type.typeDir = typeDir;
-  type.isDefault = isDefault;
-  type.defaultName = defaultName;
-  type.isPart = isPart;
-  type.nameRule2 = nameRule2;
-  type.moreSite = moreSite;
-  type.siteUrl = siteUrl;
-  type.sitePath = sitePath;
-  row["typeurl"] = getTypeUrl(site, type);
-
-  std::string litpic = field(row, "litpic");
-  if (litpic == "-" || litpic.empty())
-    litpic = std::string(site.setting("cfg_cmspath")) + "/images/defaultpic.gif";
-  if (!(litpic.size() >= 7 &&
-        equalsIgnoringAsciiCase(std::string_view(litpic).substr(0, 7), "http://")) &&
-      site.setting("cfg_multi_site") == "Y") {
-    litpic = std::string(site.setting("cfg_mainsite")) + litpic;
-  }
-  row["litpic"] = row["picname"] = litpic;
-  row["stime"] = getDateMk(site, field(row, "pubdate"));
-  row["typelink"] = "<a href='" + row["typeurl"] + "'>" + field(row, "typename") + "</a>";
-  std::string alt = title;
-  alt.erase(std::remove_if(alt.begin(), alt.end(),
-                           [](char c) { return c == '\'' || c == '>' || c == '<'; }),
-            alt.end());
-  row["image"] = "<img src='" + litpic + "' border='0' width='" + imgWidth + "' height='" +
-                 imgHeight + "' alt='" + alt + "'>";
-  row["imglink"] = "<a href='" + row["filename"] + "'>" + row["image"] + "</a>";
-  row["fulltitle"] = title;
-  std::string shown = cnSubstr(title, titleLen, utf8);
-  if (!field(row, "color").empty())
-    shown = "<font color='" + field(row, "color") + "'>" + shown + "</font>";
-  if (field(row, "flag").find('b') != std::string::npos) shown = "<strong>" + shown + "</strong>";
-  row["title"] = shown;
-  row["textlink"] = "<a href='" + row["filename"] + "'>" + shown + "</a>";
-  row["plusurl"] = row["phpurl"] = std::string(site.setting("cfg_phpurl"));
-  row["memberurl"] = std::string(site.setting("cfg_memberurl"));
-  row["templeturl"] = std::string(site.setting("cfg_templeturl"));
-  return unsure.empty();
-}
-
 }  // namespace
 
 TagValue lib_arclist(Page& page, TagTemplate& tpl, std::size_t i) {
@@ -474,7 +345,7 @@ TagValue lib_arclist(Page& page, TagTemplate& tpl, std::size_t i) {
       return page.unrendered(tpl, i,
                              "the default text of " + call.tagName + " is not held by the engine");
     }
-    innerText = std::string(kPartArclist);
+    innerText = std::string(phpTrim(kPartArclist));
     if (!page.utf8()) innerText = gbkWithReferences(innerText);
   }
   innerText = std::string(phpTrim(innerText));
@@ -565,7 +436,7 @@ TagValue lib_arclist(Page& page, TagTemplate& tpl, std::size_t i) {
         assignRow(page, inner, fields, true);
         ++autoIndex;
         page.setGlobal("autoindex", PhpValue::integer(autoIndex));
-        const double weight = sqlNumber(field(fields, "weight"));
+        const double weight = sqlNumber(rowField(fields, "weight"));
         if (pageSize > 0 && static_cast<double>(autoIndex) > pageSize) {
           weights.emplace_back(weight, std::string());
         } else {

@@ -39,6 +39,8 @@ std::optional<std::string> systemTemplate(const Page& page, std::string_view fil
   static constexpr Default kDefaults[] = {
       {"tag_one.htm",
        "<a href='[field:link /]' target=\"_blank\">[field:tag /]([field:total /])</a>"},
+      // V5.7.88 ships no such file: GetSysTemplets reads it as "".
+      {"part_likesgpage.htm", ""},
   };
   for (const Default& entry : kDefaults) {
     if (entry.file == file) return std::string(entry.text);

@@ -362,6 +362,13 @@ std::string makeListPage(Page& page, const PreviewRequest& request) {
   ListColumn& column = state.column;
   page.typeInfos = column.typeInfos;
   if (phpEqualsInt(field(column.typeInfos, "ispart"), 1)) return makeCover(page, request, column);
+  if (field(column.typeInfos, "issystem") == "-1") {
+    // The CMS makes these with SgListView (arc.sglistview.class.php).
+    throw PageError{"column " + std::to_string(column.typeId) + " is of " +
+                    field(column.typeInfos, "ctypename") +
+                    ", a channel kept in one table of its own: the engine does not make its "
+                    "list pages yet"};
+  }
   page.kind = PageKind::list;
   const std::string id = std::to_string(column.typeId);
   page.fields = column.typeInfos;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "preview/cms_schema.h"
 #include "preview/default_install.h"
@@ -98,12 +99,18 @@ constexpr ColumnFacts kColumns[] = {
      ""},
     {10, 0, 0, 40, "官方论坛", "http://bbs.example.com/", 1, 2, 1, 0, "", "", ""},
     {11, 1, 1, 13, "内部通知", "xinwenzhongxin/neibutongzhi", 1, 0, 1, 1, "编辑部内部通知", "", ""},
+    {12, 0, 0, 50, "分类信息", "fenleixinxi", -8, 0, 1, 0, "读者发布的求职、租房与二手信息",
+     "分类信息", ""},
 };
+
+std::string_view channelNid(int channel) {
+  return channel == 2 ? "image" : channel == -8 ? "infos" : "article";
+}
 
 void addColumns(SiteData& site) {
   TableFiller arctype("arctype");
   for (const ColumnFacts& c : kColumns) {
-    const std::string nid = c.channel == 2 ? "image" : "article";
+    const std::string nid(channelNid(c.channel));
     const std::string style = "{style}/";
     arctype.add({
         {"id", num(c.id)},
@@ -375,9 +382,75 @@ void addArticles(SiteData& site) {
   arctiny.into(site);
   addonarticle.into(site);
   addonimages.into(site);
-  for (std::string_view empty : {"addonsoft", "addonspec", "addonshop", "addoninfos"}) {
+  for (std::string_view empty : {"addonsoft", "addonspec", "addonshop"}) {
     site.setTable(emptyCmsTable(empty));
   }
+}
+
+// Classified notices of column 12, a channel of one table (addoninfos) of
+// its own; their ids follow the articles' in arctiny.
+struct NoticeFacts {
+  int id;
+  std::string_view flag, title, linkman, tel, body;
+  int click;
+};
+
+constexpr NoticeFacts kNotices[] = {
+    {41, "h", "招聘兼职网页设计师", "刘先生", "010-5550101", "<p>熟悉织梦模板制作者优先。</p>", 57},
+    {42, "c,p", "市中心两居室出租", "陈女士", "010-5550102", "<p>近地铁，家电齐全。</p>", 212},
+    {43, "", "九成新笔记本电脑转让", "周先生", "010-5550103", "<p>使用一年，配件齐全。</p>", 96},
+    {44, "c", "寻找周末摄影搭档", "吴小姐", "010-5550104", "<p>每周六上午在城市公园拍摄。</p>",
+     143},
+    {45, "p", "承接企业网站建设", "郑工", "010-5550105", "<p>从设计到上线一站完成。</p>", 18},
+    {46, "h", "求购二手办公桌椅（待审核）", "孙先生", "010-5550106",
+     "<p>这条信息尚未通过审核。</p>", 75},
+};
+
+void addNotices(SiteData& site) {
+  TableFiller infos("addoninfos");
+  Table& arctiny = *site.table("arctiny");
+  const std::vector<std::string> tinyDefaults = findCmsTable("arctiny")->defaultRow();
+  for (const NoticeFacts& n : kNotices) {
+    const long long senddate = kStart + (n.id - 40) * 2 * kDay + n.id * 331;
+    const std::string arcrank = n.id == 46 ? "-1" : "0";
+    const std::string litpic =
+        n.flag.find('p') == std::string_view::npos
+            ? ""
+            : "/uploads/allimg/" + uploadDay(senddate) + "/" + num(n.id) + "-lp.jpg";
+    infos.add({{"aid", num(n.id)},
+               {"typeid", "12"},
+               {"channel", "-8"},
+               {"arcrank", arcrank},
+               {"mid", "1"},
+               {"click", num(n.click)},
+               {"title", std::string(n.title)},
+               {"litpic", litpic},
+               {"userip", "127.0.0.1"},
+               {"senddate", num(senddate)},
+               {"flag", std::string(n.flag)},
+               {"lastpost", num(senddate + n.id * 53)},
+               {"scores", num(n.id % 7)},
+               {"goodpost", num(n.id % 5)},
+               {"badpost", num(n.id % 3)},
+               {"nativeplace", "0"},
+               {"infotype", "0"},
+               {"body", std::string(n.body)},
+               {"endtime", num(senddate + 30 * kDay)},
+               {"tel", std::string(n.tel)},
+               {"email", "info" + num(n.id) + "@example.com"},
+               {"address", "示例市中心大街" + num(n.id) + "号"},
+               {"linkman", std::string(n.linkman)}});
+    std::vector<std::string>& tiny = arctiny.rows.emplace_back(tinyDefaults);
+    const std::pair<std::string_view, std::string> tinyValues[] = {{"id", num(n.id)},
+                                                                   {"typeid", "12"},
+                                                                   {"arcrank", arcrank},
+                                                                   {"channel", "-8"},
+                                                                   {"senddate", num(senddate)},
+                                                                   {"sortrank", num(senddate)},
+                                                                   {"mid", "1"}};
+    for (const auto& [column, value] : tinyValues) tiny[arctiny.column(column)] = value;
+  }
+  infos.into(site);
 }
 
 // ---- tags -----------------------------------------------------------------
@@ -627,6 +700,7 @@ SiteData buildSampleSite() {
   addDefaultInstallRows(site);
   addColumns(site);
   addArticles(site);
+  addNotices(site);
   addTags(site);
   addSinglePages(site);
   addLinks(site);

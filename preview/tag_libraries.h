@@ -11,6 +11,9 @@ namespace tagwright::preview {
 
 // Lists of documents.
 TagValue lib_arclist(Page& page, TagTemplate& tpl, std::size_t i);
+TagValue lib_arclistsg(Page& page, TagTemplate& tpl, std::size_t i);
+TagValue lib_likearticle(Page& page, TagTemplate& tpl, std::size_t i);
+TagValue lib_likesgpage(Page& page, TagTemplate& tpl, std::size_t i);
 TagValue lib_channel(Page& page, TagTemplate& tpl, std::size_t i);
 TagValue lib_channelartlist(Page& page, TagTemplate& tpl, std::size_t i);
 

@@ -81,6 +81,8 @@ TEST(PreviewCommand, WhatStopsAPageExitsTwoWithAMessage) {
   const Case cases[] = {
       {{"preview", "--page", "list", "--column", "99", "-"}, "99"},
       {{"preview", "--page", "article", "--article", "999", "-"}, "999"},
+      {{"preview", "--page", "list", "--column", "12", "-"},
+       "column 12 is of 分类信息, a channel kept in one table of its own"},
       {{"preview", "--page", "list", "--column", "x1", "-"}, "--column takes a number"},
       {{"preview", "--page", "shop", "-"}, "unknown page kind 'shop'"},
       {{"preview", "--format", "xml", "-"}, "unknown format 'xml'"},

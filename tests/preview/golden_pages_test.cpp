@@ -72,8 +72,9 @@ PreviewRequest requestOf(const std::string& name) {
   PreviewRequest request;
   request.kind = kind == "list"      ? PageKind::list
                  : kind == "article" ? PageKind::article
+                 : kind == "single"  ? PageKind::single
                                      : PageKind::home;
-  request.column = kind == "list" ? id : 0;
+  request.column = kind == "list" || kind == "single" ? id : 0;
   request.article = kind == "article" ? id : 0;
   request.pageNo = pageNo > 0 ? pageNo : 1;
   request.templatePath = name + ".htm";

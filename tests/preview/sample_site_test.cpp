@@ -93,7 +93,8 @@ TEST(SampleSite, ArticlesAgreeWithTheirColumnsIndexAndAddonRows) {
   const Table& arctype = tableOf(site, "arctype");
   const Table& channeltype = tableOf(site, "channeltype");
   ASSERT_GE(archives.rows.size(), 30u);
-  ASSERT_EQ(arctiny.rows.size(), archives.rows.size());
+  // arctiny indexes the archives first, then the single-table notices.
+  ASSERT_GE(arctiny.rows.size(), archives.rows.size());
   std::map<std::string, std::size_t> columnRow;
   for (std::size_t r = 0; r < arctype.rows.size(); ++r) columnRow[arctype.rows[r][0]] = r;
   std::set<std::string> channelsUsed;
@@ -136,6 +137,35 @@ TEST(SampleSite, ArticlesAgreeWithTheirColumnsIndexAndAddonRows) {
   }
   EXPECT_EQ(channelsUsed, (std::set<std::string>{"addonarticle", "addonimages"}));
   EXPECT_EQ(pagedBodies, 1);
+}
+
+// The rest of arctiny are the notices of column 12, a channel of one table
+// (addoninfos): each there with the same column, rank, channel and date.
+TEST(SampleSite, SingleTableNoticesAreIndexedAndInTheirColumn) {
+  const SiteData site = sampleSite();
+  const Table& archives = tableOf(site, "archives");
+  const Table& arctiny = tableOf(site, "arctiny");
+  const Table& infos = tableOf(site, "addoninfos");
+  ASSERT_EQ(arctiny.rows.size(), archives.rows.size() + infos.rows.size());
+  ASSERT_GE(infos.rows.size(), 5u);
+  std::set<std::string> clicks, dates;
+  for (std::size_t k = 0; k < infos.rows.size(); ++k) {
+    const std::size_t t = archives.rows.size() + k;
+    const std::string id(infos.value(k, "aid"));
+    EXPECT_EQ(arctiny.value(t, "id"), id);
+    for (std::string_view column : {"typeid", "arcrank", "channel", "senddate"}) {
+      EXPECT_EQ(arctiny.value(t, column), infos.value(k, column)) << id << " " << column;
+    }
+    EXPECT_EQ(infos.value(k, "typeid"), "12");
+    EXPECT_EQ(infos.value(k, "channel"), "-8");
+    const std::string_view flag = infos.value(k, "flag");
+    EXPECT_EQ(flag.find('p') != std::string_view::npos, !infos.value(k, "litpic").empty()) << id;
+    clicks.insert(std::string(infos.value(k, "click")));
+    dates.insert(std::string(infos.value(k, "senddate")));
+  }
+  // No ties in the columns arclistsg sorts by.
+  EXPECT_EQ(clicks.size(), infos.rows.size());
+  EXPECT_EQ(dates.size(), infos.rows.size());
 }
 
 TEST(SampleSite, TagsCountTheirArticles) {

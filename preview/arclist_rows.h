@@ -1,0 +1,42 @@
+// The rows of the archives lists (arclist, likearticle): each archives row
+// joined to its column's arctype row and the addon fields asked for, and the
+// fields the libraries add to a row before its loop.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "preview/page.h"
+#include "preview/site_data.h"
+
+namespace tagwright::preview {
+
+// templets/system/part_arclist.htm of V5.7.88, the rows' text when a list
+// has none of its own.
+constexpr std::string_view kPartArclist =
+    "\xC2\xB7<a href=\"[field:filename /]\">[field:title /]</a><br/>\r\n";
+
+// The addon table's columns addfields= names (with channelid=), added to
+// each row.
+struct AddFields {
+  const Table* table = nullptr;
+  std::vector<std::string> columns;
+};
+
+// arc.*, the arctype columns and the addon fields of archives row `r`, as
+// mysqli gives them (a NULL of the LEFT JOINs is no key at all).
+Row joinedRow(const SiteData& site, std::size_t r, const AddFields& add);
+
+// The value of `name` in `row`, "" when the row lacks it.
+std::string rowField(const Row& row, std::string_view name);
+
+// The names arclist and likearticle add to a row before the row's loop:
+// info, the file's and the column's URL, the thumbnail, image, links and
+// the title cut to `titleLen`. False, with `unsure` saying why, when a URL
+// cannot be made as the CMS makes it.
+bool addRowFields(Page& page, Row& row, long long titleLen, long long infoLen,
+                  const std::string& imgWidth, const std::string& imgHeight, std::string& unsure);
+
+}  // namespace tagwright::preview
