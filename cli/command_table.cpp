@@ -7,6 +7,7 @@
 #include "cli/lsp_command.h"
 #include "cli/preview_command.h"
 #include "cli/tags_command.h"
+#include "version/version.h"
 
 namespace tagwright::cli {
 
@@ -33,7 +34,8 @@ void printUsage(std::ostream& stream) {
     stream << "  " << command.name << std::string(12 - command.name.size(), ' ') << command.summary
            << "\n";
   }
-  stream << "\n'tagwright-cli COMMAND --help' describes a command.\n";
+  stream << "\n'tagwright-cli COMMAND --help' describes a command; "
+            "'tagwright-cli --version' prints the version.\n";
 }
 
 int runHelp(const Arguments&, Console& console) {
@@ -50,6 +52,14 @@ int runCli(const Arguments& arguments, Console& console) {
   }
   const std::string& name = arguments.front();
   if (name == "--help" || name == "-h") return runHelp({}, console);
+  if (name == "--version") {
+    if (arguments.size() > 1) {
+      console.err << "tagwright-cli: --version takes no arguments\n";
+      return kExitUsage;
+    }
+    console.out << "tagwright-cli " << TAGWRIGHT_VERSION << "\n";
+    return kExitDone;
+  }
   for (const Command& command : kCommands) {
     if (command.name == name) {
       return command.run(Arguments(std::next(arguments.begin()), arguments.end()), console);

@@ -5,6 +5,7 @@
 
 #include "check/checker.h"
 #include "cli/json_stream.h"
+#include "version/version.h"
 
 namespace tagwright::cli {
 
@@ -63,16 +64,17 @@ Json sarifLog(Language language) {
   return {
       {"$schema", kSchema},
       {"version", "2.1.0"},
-      {"runs",
-       Json::array({{
-           {"tool",
-            {{"driver",
-              {{"name", "tagwright-cli"}, {"version", "1.0"}, {"rules", std::move(descriptors)}}}}},
-           {"columnKind", "unicodeCodePoints"},
-           {"results", Json::array()},
-           // After the results, which are written before it is known.
-           {"invocations", Json::array({{{"executionSuccessful", true}}})},
-       }})},
+      {"runs", Json::array({{
+                   {"tool",
+                    {{"driver",
+                      {{"name", "tagwright-cli"},
+                       {"version", TAGWRIGHT_VERSION},
+                       {"rules", std::move(descriptors)}}}}},
+                   {"columnKind", "unicodeCodePoints"},
+                   {"results", Json::array()},
+                   // After the results, which are written before it is known.
+                   {"invocations", Json::array({{{"executionSuccessful", true}}})},
+               }})},
   };
 }
 

@@ -9,6 +9,7 @@
 #include "lsp/features.h"
 #include "lsp/message_reader.h"
 #include "lsp/uri.h"
+#include "version/version.h"
 
 namespace tagwright::lsp {
 namespace {
@@ -269,7 +270,7 @@ Json Server::initialize(const Json& params) {
            {"definitionProvider", true},
            {"codeActionProvider", {{"codeActionKinds", {"quickfix", "source.fixAll"}}}},
        }},
-      {"serverInfo", {{"name", kServerName}, {"version", "1.0"}}},
+      {"serverInfo", {{"name", kServerName}, {"version", TAGWRIGHT_VERSION}}},
   };
 }
 

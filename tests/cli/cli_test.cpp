@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <string>
+
 #include "tests/cli/run_cli.h"
+#include "version/version.h"
 
 namespace tagwright::cli {
 namespace {
@@ -20,6 +24,21 @@ TEST(Cli, HelpListsTheCommands) {
   const CliRun help = runCliWith({"--help"});
   EXPECT_EQ(help.status, kExitDone);
   EXPECT_NE(help.out.find("help"), std::string::npos);
+}
+
+// `--version` prints the project's number, MAJOR.MINOR.PATCH, on standard
+// output; it takes no arguments.
+TEST(Cli, VersionPrintsTheProjectsNumber) {
+  const CliRun version = runCliWith({"--version"});
+  EXPECT_EQ(version.status, kExitDone);
+  EXPECT_EQ(version.out, std::string("tagwright-cli ") + TAGWRIGHT_VERSION + "\n");
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("tagwright-cli [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << version.out;
+  EXPECT_TRUE(version.err.empty());
+
+  const CliRun extra = runCliWith({"--version", "check"});
+  EXPECT_EQ(extra.status, kExitUsage);
+  EXPECT_TRUE(extra.out.empty());
 }
 
 // Every command reads `--opt value` and `--opt=value` alike (one parser).

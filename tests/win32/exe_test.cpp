@@ -12,6 +12,7 @@
 #include "ui/win32/menu_bar.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/window_controls.h"
+#include "version/version.h"
 
 namespace {
 
@@ -21,9 +22,8 @@ using tagwright::win32::sendKey;
 constexpr DWORD kStartTimeoutMs = 30000;
 constexpr DWORD kEndTimeoutMs = 15000;
 
-// The built exe; a Unix path (a build under Wine) is reached through drive Z:.
-std::wstring exePath() {
-  std::string path = TAGWRIGHT_EXE_PATH;
+// A built exe; a Unix path (a build under Wine) is reached through drive Z:.
+std::wstring builtPath(std::string path) {
   if (!path.empty() && path[0] == '/') {
     for (char& c : path) {
       if (c == '/') c = '\\';
@@ -31,6 +31,10 @@ std::wstring exePath() {
     path = "Z:" + path;
   }
   return std::wstring(path.begin(), path.end());
+}
+
+std::wstring exePath() {
+  return builtPath(TAGWRIGHT_EXE_PATH);
 }
 
 struct Search {
@@ -340,8 +344,8 @@ TEST_F(RunningExe, KeysReachTheWindowAfterTheCopyBoxAndAfterTheCopyrightWindow) 
   }
 }
 
-// The exe carries its icon, its pictures, its manifest and its version.
-TEST(ExeResources, IconPicturesManifestAndVersionAreEmbedded) {
+// The exe carries its icon, its pictures and its manifest.
+TEST(ExeResources, IconPicturesAndManifestAreEmbedded) {
   HMODULE exe = LoadLibraryExW(exePath().c_str(), nullptr,
                                LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   ASSERT_NE(exe, nullptr);
@@ -351,28 +355,54 @@ TEST(ExeResources, IconPicturesManifestAndVersionAreEmbedded) {
   }
   EXPECT_NE(FindResourceW(exe, MAKEINTRESOURCEW(1), RT_MANIFEST), nullptr);
   FreeLibrary(exe);
+}
 
-  DWORD ignored = 0;
-  const DWORD size = GetFileVersionInfoSizeW(exePath().c_str(), &ignored);
-  ASSERT_GT(size, 0u);
-  std::vector<unsigned char> info(size);
-  ASSERT_TRUE(GetFileVersionInfoW(exePath().c_str(), 0, size, info.data()));
-  auto value = [&](const wchar_t* name) {
-    void* text = nullptr;
-    UINT length = 0;
-    const std::wstring path = std::wstring(L"\\StringFileInfo\\080404B0\\") + name;
-    if (!VerQueryValueW(info.data(), path.c_str(), &text, &length) || length == 0) {
-      return std::wstring();
-    }
-    return std::wstring(static_cast<const wchar_t*>(text));
+// Both executables carry the project's version, as Explorer's Details tab and
+// the installer read it.
+TEST(ExeResources, BothExecutablesCarryTheProjectVersion) {
+  const std::string version = TAGWRIGHT_VERSION;
+  const std::wstring wideVersion(version.begin(), version.end());
+  const struct {
+    std::wstring path;
+    const wchar_t* originalName;
+  } exes[] = {
+      {exePath(), L"tagwright.exe"},
+      {builtPath(TAGWRIGHT_CLI_EXE_PATH), L"tagwright-cli.exe"},
   };
-  EXPECT_EQ(value(L"ProductName"), L"Tagwright");
-  EXPECT_EQ(value(L"ProductVersion"), L"1.0");
-  VS_FIXEDFILEINFO* fixed = nullptr;
-  UINT length = 0;
-  ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
-  EXPECT_EQ(HIWORD(fixed->dwProductVersionMS), 1u);
-  EXPECT_EQ(LOWORD(fixed->dwProductVersionMS), 0u);
+  for (const auto& exe : exes) {
+    SCOPED_TRACE(exe.originalName);
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(exe.path.c_str(), &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<unsigned char> info(size);
+    ASSERT_TRUE(GetFileVersionInfoW(exe.path.c_str(), 0, size, info.data()));
+    auto value = [&](const wchar_t* name) {
+      void* text = nullptr;
+      UINT length = 0;
+      const std::wstring path = std::wstring(L"\\StringFileInfo\\080404B0\\") + name;
+      if (!VerQueryValueW(info.data(), path.c_str(), &text, &length) || length == 0) {
+        return std::wstring();
+      }
+      return std::wstring(static_cast<const wchar_t*>(text));
+    };
+    EXPECT_EQ(value(L"ProductName"), L"Tagwright");
+    EXPECT_EQ(value(L"ProductVersion"), wideVersion);
+    EXPECT_EQ(value(L"FileVersion"), wideVersion);
+    EXPECT_EQ(value(L"OriginalFilename"), exe.originalName);
+    // Chinese texts, so the script's code page reached the resource compiler.
+    EXPECT_NE(value(L"FileDescription").find(L"\u6A21\u677F"), std::wstring::npos);  // 模板
+    EXPECT_NE(value(L"LegalCopyright").find(L"\u7248\u6743"), std::wstring::npos);   // 版权
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    const DWORD numbers[] = {HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
+                             HIWORD(fixed->dwFileVersionLS)};
+    EXPECT_EQ(std::to_string(numbers[0]) + "." + std::to_string(numbers[1]) + "." +
+                  std::to_string(numbers[2]),
+              version);
+    EXPECT_EQ(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
+    EXPECT_EQ(fixed->dwProductVersionLS, fixed->dwFileVersionLS);
+  }
 }
 
 TEST_F(RunningExe, EscEndsItWithExitCodeZero) {
