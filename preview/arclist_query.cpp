@@ -122,7 +122,17 @@ double sqlNumber(std::string_view text) {
   text = trimmed(text);
   const std::size_t length = numberLength(text);
   if (length == 0) return 0;
-  return std::strtod(std::string(text.substr(0, length)).c_str(), nullptr);
+  // Whole numbers of up to 15 digits (ids, times, counts) are exact as
+  // doubles: no need for strtod.
+  const std::string_view number = text.substr(0, length);
+  const bool negative = number.front() == '-';
+  const std::string_view digits = negative || number.front() == '+' ? number.substr(1) : number;
+  if (digits.size() <= 15 && allDigits(digits)) {
+    double value = 0;
+    for (char c : digits) value = value * 10 + (c - '0');
+    return negative ? -value : value;
+  }
+  return std::strtod(std::string(number).c_str(), nullptr);
 }
 
 bool sqlNumberLiteral(std::string_view text) {

@@ -1,6 +1,7 @@
 #include "preview/arclist_rows.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "preview/arclist_query.h"
 #include "preview/cms_date.h"
@@ -30,26 +31,39 @@ bool startsWithHttp(std::string_view text) {
 
 }  // namespace
 
-Row joinedRow(const SiteData& site, std::size_t r, const AddFields& add) {
+Row joinedRow(const SiteData& site, std::size_t r, const AddFields& add, const RowNames* wanted) {
   const Table& archives = *site.table("archives");
-  Row row = rowFields(archives, r);
+  const auto want = [wanted](std::string_view name) {
+    return wanted == nullptr || wanted->count(name) != 0;
+  };
+  Row row;
+  for (std::size_t c = 0; c < archives.columns.size(); ++c) {
+    if (want(archives.columns[c])) row.emplace(archives.columns[c], archives.rows[r][c]);
+  }
   const Table* types = site.table("arctype");
-  if (types != nullptr) {
-    const double typeId = sqlNumber(row["typeid"]);
-    for (std::size_t t = 0; t < types->rows.size(); ++t) {
-      if (sqlNumber(types->value(t, "id")) != typeId) continue;
+  const std::size_t typeColumn = archives.column("typeid");
+  if (types != nullptr && typeColumn != kNoColumn) {
+    const double typeId = sqlNumber(archives.rows[r][typeColumn]);
+    const std::size_t idColumn = types->column("id");
+    for (std::size_t t = 0; idColumn != kNoColumn && t < types->rows.size(); ++t) {
+      if (sqlNumber(types->rows[t][idColumn]) != typeId) continue;
       for (std::string_view column : kTypeColumns) {
-        if (types->column(column) != kNoColumn)
-          row[std::string(column)] = std::string(types->value(t, column));
+        const std::size_t c = types->column(column);
+        if (c != kNoColumn && want(column)) row[std::string(column)] = types->rows[t][c];
       }
       break;
     }
   }
   if (add.table != nullptr) {
-    const double id = sqlNumber(row["id"]);
+    const std::size_t idColumn = archives.column("id");
+    const double id = idColumn == kNoColumn ? 0 : sqlNumber(archives.rows[r][idColumn]);
+    const std::size_t aidColumn = add.table->column("aid");
     std::size_t found = kNoColumn;
-    for (std::size_t a = 0; a < add.table->rows.size() && found == kNoColumn; ++a) {
-      if (sqlNumber(add.table->value(a, "aid")) == id) found = a;
+    for (std::size_t a = 0; aidColumn != kNoColumn && a < add.table->rows.size(); ++a) {
+      if (sqlNumber(add.table->rows[a][aidColumn]) == id) {
+        found = a;
+        break;
+      }
     }
     for (const std::string& column : add.columns) {
       if (found != kNoColumn) {
@@ -60,6 +74,21 @@ Row joinedRow(const SiteData& site, std::size_t r, const AddFields& add) {
     }
   }
   return row;
+}
+
+std::optional<RowNames> rowNamesFor(const TagTemplate& inner) {
+  // What addRowFields and the lists read of a row.
+  static constexpr std::string_view kRead[] = {
+      "arcrank",  "color",     "corank",   "defaultname", "description", "filename", "flag",
+      "id",       "isdefault", "ismake",   "ispart",      "litpic",      "money",    "moresite",
+      "namerule", "namerule2", "pubdate",  "senddate",    "siteurl",     "sitepath", "title",
+      "typedir",  "typeid",    "typename", "weight"};
+  RowNames names(std::begin(kRead), std::end(kRead));
+  for (std::size_t k = 0; k < inner.count(); ++k) {
+    if (inner.name(k) == "array") return std::nullopt;
+    names.emplace(inner.name(k));
+  }
+  return names;
 }
 
 std::string rowField(const Row& row, std::string_view name) {

@@ -4,12 +4,15 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "preview/page.h"
 #include "preview/site_data.h"
+#include "preview/tag_template.h"
 
 namespace tagwright::preview {
 
@@ -25,9 +28,19 @@ struct AddFields {
   std::vector<std::string> columns;
 };
 
+// Names of a row's columns.
+using RowNames = std::set<std::string, std::less<>>;
+
 // arc.*, the arctype columns and the addon fields of archives row `r`, as
-// mysqli gives them (a NULL of the LEFT JOINs is no key at all).
-Row joinedRow(const SiteData& site, std::size_t r, const AddFields& add);
+// mysqli gives them (a NULL of the LEFT JOINs is no key at all). Only the
+// columns in `wanted`, when given, and always the addon fields.
+Row joinedRow(const SiteData& site, std::size_t r, const AddFields& add,
+              const RowNames* wanted = nullptr);
+
+// The columns a list's rows need for the inner text `inner`: the names its
+// fields read and the ones addRowFields reads; nullopt when [field:array]
+// hands the whole row over.
+std::optional<RowNames> rowNamesFor(const TagTemplate& inner);
 
 // The value of `name` in `row`, "" when the row lacks it.
 std::string rowField(const Row& row, std::string_view name);

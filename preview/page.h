@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "preview/php_eval.h"
 #include "preview/php_value.h"
 #include "preview/site_data.h"
 #include "preview/tag_template.h"
@@ -56,6 +57,7 @@ class Page {
   // Globals the page's PHP (function=, runphp) has set so far: a
   // `global $x; $x = ...` in one tag is seen by the next.
   std::map<std::string, PhpValue, std::less<>> phpGlobals;
+  PhpPrograms phpPrograms;  // function= values parsed so far
   // $_sys_globals['typeid']: the first column a page class told SetSysEnv
   // of (it keeps the first that is not empty).
   std::string sysTypeId;

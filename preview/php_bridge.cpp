@@ -33,6 +33,7 @@ PhpContext contextOf(Page& page) {
   context.globals = &page.site.settings;
   context.pageGlobals = &page.phpGlobals;
   context.now = page.options.now;
+  context.programs = &page.phpPrograms;
   context.utf8 = page.utf8();
   const std::string zone(page.setting("cfg_cli_time"));
   context.cliTimeHours = zone.empty() ? 8 : std::atoi(zone.c_str());

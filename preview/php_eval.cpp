@@ -969,7 +969,17 @@ PhpOutcome evalFunctionAttribute(std::string_view function, const PhpValue& me,
   fn = replaceAtMe(fn, "$DedeFieldValue");
   const std::string assignment = "$DedeFieldValue = " + fn;
   try {
-    php::Program prog = php::parseProgram(assignment + ";");
+    std::shared_ptr<const php::Program> parsed;
+    if (ctx.programs != nullptr) {
+      if (auto known = ctx.programs->find(assignment); known != ctx.programs->end()) {
+        parsed = known->second;
+      }
+    }
+    if (!parsed) {
+      parsed = std::make_shared<const php::Program>(php::parseProgram(assignment + ";"));
+      if (ctx.programs != nullptr) ctx.programs->emplace(assignment, parsed);
+    }
+    const php::Program& prog = *parsed;
     php::Interpreter in(ctx);
     in.locals["DedeFieldValue"] = me;
     in.locals["fieldvalue"] = me;

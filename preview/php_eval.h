@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -19,6 +20,14 @@
 #include "preview/php_value.h"
 
 namespace tagwright::preview {
+
+namespace php {
+struct Program;
+}
+
+// Parsed function= values by their text, kept by a page so that a list's
+// rows parse each once.
+using PhpPrograms = std::map<std::string, std::shared_ptr<const php::Program>, std::less<>>;
 
 struct PhpContext {
   // $GLOBALS as the page sees them: the site's settings (cfg_*) by name, in
@@ -32,9 +41,10 @@ struct PhpContext {
   // Functions the site's own include/ defines (lower case): calling one of
   // these is unsupported rather than a fatal undefined function.
   const std::set<std::string, std::less<>>* siteFunctions = nullptr;
-  std::int64_t now = 0;  // time(): Unix seconds (TAGWRIGHT_NOW or the clock)
-  bool utf8 = true;      // cfg_soft_lang is utf-8 (else gb2312: GBK bytes)
-  int cliTimeHours = 8;  // cfg_cli_time: the CMS's time zone offset (MyDate, date())
+  std::int64_t now = 0;             // time(): Unix seconds (TAGWRIGHT_NOW or the clock)
+  PhpPrograms* programs = nullptr;  // may be null: every value is parsed anew
+  bool utf8 = true;                 // cfg_soft_lang is utf-8 (else gb2312: GBK bytes)
+  int cliTimeHours = 8;             // cfg_cli_time: the CMS's time zone offset (MyDate, date())
   // Work allowed for one evaluation (each expression evaluated, each loop
   // turn and each kilobyte a function handles counts one step).
   std::uint64_t stepBudget = 2'000'000;

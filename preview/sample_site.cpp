@@ -715,9 +715,9 @@ SiteData buildSampleSite() {
 }  // namespace
 
 SiteData sampleSite() {
-  // Built once (it never changes); each caller gets a copy of its own.
-  static const SiteData built = buildSampleSite();
-  return built;
+  // Built for each caller: a process makes one page from it, and building
+  // costs about what a copy of a kept one would.
+  return buildSampleSite();
 }
 
 }  // namespace tagwright::preview
