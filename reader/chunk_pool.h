@@ -34,7 +34,12 @@ class ChunkPool {
     // The next chunk: the first one on a fresh pool, else the one after the
     // current (a kept one when it is large enough).
     if (current_ < chunks_.size() && used_ > 0) ++current_;
-    const std::size_t capacity = std::max(kChunkItems, count);
+    // Most texts read are short (a list's inner text), so the first chunk is
+    // small and each next one twice the last, up to kChunkItems: a pool
+    // costs what its text needs, not a whole chunk made and zeroed.
+    const std::size_t grown =
+        chunks_.empty() ? kFirstItems : std::min(kChunkItems, chunks_.back().capacity * 2);
+    const std::size_t capacity = std::max(grown, count);
     if (current_ == chunks_.size()) {
       chunks_.push_back({std::unique_ptr<T[]>(new T[capacity]), capacity});
     } else if (chunks_[current_].capacity < count) {
@@ -57,6 +62,7 @@ class ChunkPool {
   // About this many bytes a chunk; a longer run gets a chunk of its own size.
   static constexpr std::size_t kChunkBytes = 64 * 1024;
   static constexpr std::size_t kChunkItems = std::max<std::size_t>(1, kChunkBytes / sizeof(T));
+  static constexpr std::size_t kFirstItems = std::max<std::size_t>(1, 1024 / sizeof(T));
 
   struct Chunk {
     std::unique_ptr<T[]> items;
