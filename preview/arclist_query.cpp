@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "preview/lib_text.h"
+
 namespace tagwright::preview {
 
 namespace {
@@ -122,17 +124,7 @@ double sqlNumber(std::string_view text) {
   text = trimmed(text);
   const std::size_t length = numberLength(text);
   if (length == 0) return 0;
-  // Whole numbers of up to 15 digits (ids, times, counts) are exact as
-  // doubles: no need for strtod.
-  const std::string_view number = text.substr(0, length);
-  const bool negative = number.front() == '-';
-  const std::string_view digits = negative || number.front() == '+' ? number.substr(1) : number;
-  if (digits.size() <= 15 && allDigits(digits)) {
-    double value = 0;
-    for (char c : digits) value = value * 10 + (c - '0');
-    return negative ? -value : value;
-  }
-  return std::strtod(std::string(number).c_str(), nullptr);
+  return libtext::decimalValue(text.substr(0, length));
 }
 
 bool sqlNumberLiteral(std::string_view text) {

@@ -31,32 +31,46 @@ bool startsWithHttp(std::string_view text) {
 
 }  // namespace
 
-Row joinedRow(const SiteData& site, std::size_t r, const AddFields& add, const RowNames* wanted) {
-  const Table& archives = *site.table("archives");
-  const auto want = [wanted](std::string_view name) {
-    return wanted == nullptr || wanted->count(name) != 0;
+RowPlan rowPlan(const SiteData& site, const std::optional<RowNames>& wanted) {
+  RowPlan plan;
+  const auto want = [&wanted](std::string_view name) {
+    return !wanted || wanted->count(name) != 0;
   };
-  Row row;
+  const Table& archives = *site.table("archives");
   for (std::size_t c = 0; c < archives.columns.size(); ++c) {
-    if (want(archives.columns[c])) row.emplace(archives.columns[c], archives.rows[r][c]);
+    if (want(archives.columns[c])) plan.archives.push_back(c);
   }
-  const Table* types = site.table("arctype");
-  const std::size_t typeColumn = archives.column("typeid");
-  if (types != nullptr && typeColumn != kNoColumn) {
-    const double typeId = sqlNumber(archives.rows[r][typeColumn]);
-    const std::size_t idColumn = types->column("id");
-    for (std::size_t t = 0; idColumn != kNoColumn && t < types->rows.size(); ++t) {
-      if (sqlNumber(types->rows[t][idColumn]) != typeId) continue;
-      for (std::string_view column : kTypeColumns) {
-        const std::size_t c = types->column(column);
-        if (c != kNoColumn && want(column)) row[std::string(column)] = types->rows[t][c];
+  plan.typeIdColumn = archives.column("typeid");
+  plan.idColumn = archives.column("id");
+  if (const Table* types = site.table("arctype")) {
+    for (std::string_view column : kTypeColumns) {
+      const std::size_t c = types->column(column);
+      if (c != kNoColumn && want(column)) plan.types.emplace_back(std::string(column), c);
+    }
+    // The first row of each id, as the join finds it.
+    if (const std::size_t id = types->column("id"); id != kNoColumn) {
+      for (std::size_t t = 0; t < types->rows.size(); ++t) {
+        plan.typeRows.emplace(sqlNumber(types->rows[t][id]), t);
       }
-      break;
+    }
+  }
+  return plan;
+}
+
+Row joinedRow(const SiteData& site, std::size_t r, const AddFields& add, const RowPlan& plan) {
+  const Table& archives = *site.table("archives");
+  const std::vector<std::string>& source = archives.rows[r];
+  Row row;
+  for (std::size_t c : plan.archives) row.emplace_hint(row.end(), archives.columns[c], source[c]);
+  const Table* types = site.table("arctype");
+  if (types != nullptr && plan.typeIdColumn != kNoColumn) {
+    const auto found = plan.typeRows.find(sqlNumber(source[plan.typeIdColumn]));
+    if (found != plan.typeRows.end()) {
+      for (const auto& [name, c] : plan.types) row[name] = types->rows[found->second][c];
     }
   }
   if (add.table != nullptr) {
-    const std::size_t idColumn = archives.column("id");
-    const double id = idColumn == kNoColumn ? 0 : sqlNumber(archives.rows[r][idColumn]);
+    const double id = plan.idColumn == kNoColumn ? 0 : sqlNumber(source[plan.idColumn]);
     const std::size_t aidColumn = add.table->column("aid");
     std::size_t found = kNoColumn;
     for (std::size_t a = 0; aidColumn != kNoColumn && a < add.table->rows.size(); ++a) {

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "preview/page.h"
@@ -31,11 +33,23 @@ struct AddFields {
 // Names of a row's columns.
 using RowNames = std::set<std::string, std::less<>>;
 
+// Which columns of archives and arctype a list's rows carry, found once
+// for the list.
+struct RowPlan {
+  std::vector<std::size_t> archives;                       // archives' columns
+  std::vector<std::pair<std::string, std::size_t>> types;  // arctype's joined ones
+  std::map<double, std::size_t> typeRows;                  // arctype's row of each id
+  std::size_t typeIdColumn = kNoColumn, idColumn = kNoColumn;
+};
+
+// The plan for rows with the columns in `wanted` (every column when
+// nullopt).
+RowPlan rowPlan(const SiteData& site, const std::optional<RowNames>& wanted);
+
 // arc.*, the arctype columns and the addon fields of archives row `r`, as
-// mysqli gives them (a NULL of the LEFT JOINs is no key at all). Only the
-// columns in `wanted`, when given, and always the addon fields.
-Row joinedRow(const SiteData& site, std::size_t r, const AddFields& add,
-              const RowNames* wanted = nullptr);
+// mysqli gives them (a NULL of the LEFT JOINs is no key at all), with the
+// columns of `plan` and always the addon fields.
+Row joinedRow(const SiteData& site, std::size_t r, const AddFields& add, const RowPlan& plan);
 
 // The columns a list's rows need for the inner text `inner`: the names its
 // fields read and the ones addRowFields reads; nullopt when [field:array]

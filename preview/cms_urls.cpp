@@ -5,6 +5,7 @@
 #include <string>
 
 #include "preview/cms_date.h"
+#include "preview/lib_text.h"
 #include "preview/site_charset.h"
 
 namespace tagwright::preview {
@@ -79,7 +80,7 @@ bool phpNumeric(std::string_view text, double& value) {
   const std::size_t end = i;
   while (i < text.size() && isPhpSpace(text[i])) ++i;
   if (i != text.size()) return false;
-  value = std::strtod(std::string(text.substr(start, end - start)).c_str(), nullptr);
+  value = libtext::decimalValue(text.substr(start, end - start));
   return true;
 }
 

@@ -416,7 +416,7 @@ TagValue lib_arclist(Page& page, TagTemplate& tpl, std::size_t i) {
   if (col > 1)
     list = "<table width='" + tableWidth + "' border='0' cellspacing='0' cellpadding='0'>\r\n";
   TagTemplate inner = fieldTemplate(tpl, i, innerText);
-  const std::optional<RowNames> wanted = rowNamesFor(inner);
+  const RowPlan plan = rowPlan(page.site, rowNamesFor(inner));
   std::size_t next = 0, given = 0;
   long long autoIndex = 0;
   page.setGlobal("autoindex", PhpValue::integer(0));
@@ -428,7 +428,7 @@ TagValue lib_arclist(Page& page, TagTemplate& tpl, std::size_t i) {
     for (double j = 0; j < col; ++j) {
       if (col > 1) list += "    <td width='" + colWidth + "'>\r\n";
       if (next < selection.rows.size()) {
-        Row fields = joinedRow(page.site, selection.rows[next++], add, wanted ? &*wanted : nullptr);
+        Row fields = joinedRow(page.site, selection.rows[next++], add, plan);
         ++given;
         std::string unsure;
         if (!addRowFields(page, fields, titleLen, infoLen, imgWidth, imgHeight, unsure)) {

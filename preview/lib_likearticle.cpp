@@ -237,7 +237,7 @@ TagValue lib_likearticle(Page& page, TagTemplate& tpl, std::size_t i) {
   if (col > 1)
     list = "<table width='" + tableWidth + "' border='0' cellspacing='0' cellpadding='0'>\r\n";
   TagTemplate inner = fieldTemplate(tpl, i, innerText);
-  const std::optional<RowNames> wanted = rowNamesFor(inner);
+  const RowPlan plan = rowPlan(page.site, rowNamesFor(inner));
   page.setGlobal("autoindex", PhpValue::integer(0));
   long long autoIndex = 0;
   std::size_t next = 0;
@@ -249,7 +249,7 @@ TagValue lib_likearticle(Page& page, TagTemplate& tpl, std::size_t i) {
     for (double j = 0; j < col; ++j) {
       if (col > 1) list += "    <td width='" + colWidth + "'>\r\n";
       if (next < rows.size()) {
-        Row fields = joinedRow(page.site, rows[next++], noAddon, wanted ? &*wanted : nullptr);
+        Row fields = joinedRow(page.site, rows[next++], noAddon, plan);
         std::string unsure;
         if (!addRowFields(page, fields, titleLen, infoLen, imgWidth, imgHeight, unsure)) {
           return page.unrendered(tpl, i, unsure);

@@ -40,12 +40,20 @@ std::size_t numberLength(std::string_view text) {
   return at;
 }
 
-double toDouble(std::string_view number) {
-  const std::string copy(number);
-  return std::strtod(copy.c_str(), nullptr);
-}
-
 }  // namespace
+
+double decimalValue(std::string_view literal) {
+  const bool negative = !literal.empty() && literal.front() == '-';
+  const std::string_view digits =
+      negative || (!literal.empty() && literal.front() == '+') ? literal.substr(1) : literal;
+  if (!digits.empty() && digits.size() <= 15 &&
+      digits.find_first_not_of("0123456789") == std::string_view::npos) {
+    double value = 0;
+    for (char c : digits) value = value * 10 + (c - '0');
+    return negative ? -value : value;
+  }
+  return std::strtod(std::string(literal).c_str(), nullptr);
+}
 
 std::string_view phpTrim(std::string_view text) {
   while (!text.empty() && isTrimmed(text.front())) text.remove_prefix(1);
@@ -68,7 +76,7 @@ std::optional<double> numericString(std::string_view text) {
   }
   const std::size_t length = numberLength(text);
   if (length == 0 || length != text.size()) return std::nullopt;
-  return toDouble(text);
+  return decimalValue(text);
 }
 
 double leadingNumber(std::string_view text) {
@@ -76,7 +84,7 @@ double leadingNumber(std::string_view text) {
     text.remove_prefix(1);
   }
   const std::size_t length = numberLength(text);
-  return length == 0 ? 0.0 : toDouble(text.substr(0, length));
+  return length == 0 ? 0.0 : decimalValue(text.substr(0, length));
 }
 
 bool looseEqualsInt(std::string_view text, long long number) {

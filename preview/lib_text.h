@@ -20,6 +20,10 @@ bool phpEmpty(std::string_view text);
 std::optional<double> numericString(std::string_view text);
 // The leading number of a text as MySQL reads it ("12abc" is 12, "x" is 0).
 double leadingNumber(std::string_view text);
+// The value of a decimal literal as strtod reads it ("12", "-3.5", "1e3");
+// whole numbers of up to 15 digits, which are exact as doubles, are read
+// without it.
+double decimalValue(std::string_view literal);
 // $text == $number with PHP 8's rules for a string and an integer.
 bool looseEqualsInt(std::string_view text, long long number);
 
