@@ -74,7 +74,10 @@ LangString MsgRunning ${LANG_SIMPCHINESE} "Tagwright 正在从 $R0 运行。$\r$
 LangString MsgPathTooLong ${LANG_ENGLISH} "Your PATH is too long for the setup to change it safely, so tagwright-cli was not added to it. Add $INSTDIR to it yourself if you need it."
 LangString MsgPathTooLong ${LANG_SIMPCHINESE} "PATH 环境变量太长，安装程序无法安全地修改它，因此没有加入 tagwright-cli。如有需要，请自行把 $INSTDIR 加入 PATH。"
 
+; The installation this setup replaces, and the highest folder above it
+; that its setup made.
 Var OldLocation
+Var OldMadeParent
 
 ; ---------------------------------------------------------------------------
 ; Shared by the setup and the uninstaller.
@@ -120,6 +123,31 @@ FunctionEnd
 !macroend
 !insertmacro EnsureClosedFunction ""
 !insertmacro EnsureClosedFunction "un."
+
+; Removes the folders above $R0 up to $R1 (a folder above it that an earlier
+; setup made), each only when it is empty.
+!macro RemoveMadeParentsFunction PREFIX
+Function ${PREFIX}RemoveMadeParents
+  Push $0
+  Push $1
+  StrLen $0 $R1
+  StrCpy $1 $R0 $0
+  ${If} $R1 != ""
+  ${AndIf} $1 == $R1
+    StrCpy $0 $R0
+    ${Do}
+      ${GetParent} $0 $0
+      ${IfThen} $0 == "" ${|} ${Break} ${|}
+      RMDir $0
+      ${IfThen} $0 == $R1 ${|} ${Break} ${|}
+    ${Loop}
+  ${EndIf}
+  Pop $1
+  Pop $0
+FunctionEnd
+!macroend
+!insertmacro RemoveMadeParentsFunction ""
+!insertmacro RemoveMadeParentsFunction "un."
 
 ; ---------------------------------------------------------------------------
 ; The user's PATH (HKCU\Environment\Path). NSIS strings hold at most
@@ -313,8 +341,14 @@ Section "$(SecProgramName)" SecProgram
   ${AndIf} ${FileExists} "$OldLocation\uninstall.exe"
     DetailPrint "Removing the installation in $OldLocation"
     ExecWait '"$OldLocation\uninstall.exe" /S _?=$OldLocation'
+    ; Run in place, it cannot take itself and its folder away.
     Delete "$OldLocation\uninstall.exe"
     RMDir "$OldLocation"
+    ${If} $OldLocation != $INSTDIR
+      StrCpy $R0 $OldLocation
+      StrCpy $R1 $OldMadeParent
+      Call RemoveMadeParents
+    ${EndIf}
   ${EndIf}
 
   ; The highest folder above $INSTDIR that this setup makes, if any: the
@@ -329,6 +363,12 @@ Section "$(SecProgramName)" SecProgram
     ${EndIf}
     StrCpy $1 $0
   ${Loop}
+  ; In the same folder as before, the folders above it are those an earlier
+  ; setup made.
+  ${If} $1 == ""
+  ${AndIf} $OldLocation == $INSTDIR
+    StrCpy $1 $OldMadeParent
+  ${EndIf}
 
   SetOutPath "$INSTDIR"
   !include "${LISTS}/install.nsh"
@@ -344,7 +384,7 @@ Section "$(SecProgramName)" SecProgram
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   ${If} $1 != ""
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "CreatedParent" $1
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "MadeParent" $1
   ${EndIf}
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
@@ -363,6 +403,7 @@ SectionEnd
 
 Function .onInit
   ReadRegStr $OldLocation HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ReadRegStr $OldMadeParent HKCU "${UNINSTALL_KEY}" "MadeParent"
   ; An upgrade keeps the choices of the installation it replaces.
   ReadRegDWORD $0 HKCU "${UNINSTALL_KEY}" "DesktopShortcut"
   ${IfThen} $0 = 1 ${|} !insertmacro SelectSection ${SecDesktop} ${|}
@@ -391,19 +432,9 @@ Section "Uninstall"
   !include "${LISTS}/uninstall.nsh"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
-  ReadRegStr $1 HKCU "${UNINSTALL_KEY}" "CreatedParent"
-  StrLen $2 $1
-  StrCpy $3 $INSTDIR $2
-  ${If} $1 != ""
-  ${AndIf} $3 == $1
-    StrCpy $0 $INSTDIR
-    ${Do}
-      ${GetParent} $0 $0
-      ${IfThen} $0 == "" ${|} ${Break} ${|}
-      RMDir $0
-      ${IfThen} $0 == $1 ${|} ${Break} ${|}
-    ${Loop}
-  ${EndIf}
+  StrCpy $R0 $INSTDIR
+  ReadRegStr $R1 HKCU "${UNINSTALL_KEY}" "MadeParent"
+  Call un.RemoveMadeParents
   Delete "${START_MENU_LINK}"
   ReadRegDWORD $0 HKCU "${UNINSTALL_KEY}" "DesktopShortcut"
   ${IfThen} $0 = 1 ${|} Delete "${DESKTOP_LINK}" ${|}

@@ -73,6 +73,7 @@ uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tagwrigh
 reg_value() {
   reg_query "$1" /v "$2" | sed -n "s/^    $2    REG_[A-Z_]*    //p"
 }
+# The user's PATH as "TYPE    VALUE".
 user_path() {
   reg_query 'HKCU\Environment' /v Path | sed -n 's/^    Path    //p'
 }
@@ -156,9 +157,9 @@ for lang in zh_CN.UTF-8:安装 en_US.UTF-8:Setup; do
 done
 
 echo "-- setup /S"
-wine_timeout 60 reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d '%USERPROFILE%\bin;C:\Tools' \
-  /f >/dev/null
-path_before=$(user_path)
+path_value='%USERPROFILE%\bin;C:\Tools'
+wine_timeout 60 reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d "$path_value" /f >/dev/null
+path_before="REG_EXPAND_SZ    $path_value"
 clean_state=$(prefix_state)
 local_appdata=$(wine_timeout 60 cmd /c echo %LOCALAPPDATA% | tr -d '\r')
 appdata=$(wine_timeout 60 cmd /c echo %APPDATA% | tr -d '\r')
@@ -265,8 +266,9 @@ uninstall_quietly
 check_removed "uninstall after the upgrade" "$path_before"
 
 echo "-- setup /S /PATH /D= into a folder with Chinese characters and spaces, PATH too long"
-long_path="$path_before$(printf ';C:\\Tools\\%04d' $(seq 100))"
-wine_timeout 60 reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d "$long_path" /f >/dev/null
+long_value="$path_value$(printf ';C:\\Tools\\%04d' $(seq 100))"
+wine_timeout 60 reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d "$long_value" /f >/dev/null
+long_path="REG_EXPAND_SZ    $long_value"
 mkdir -p "$drive_c/安装 目录"
 clean_state=$(prefix_state)
 chosen_win='C:\安装 目录\Tagwright 工具'
