@@ -27,6 +27,20 @@ bool startsWithFolded(std::string_view text, std::size_t at, std::string_view wo
 // joined by '|', as the CMS's Assign filters every value: at each place the
 // first word that matches, leftmost first.
 std::string replaceWords(std::string_view text, std::string_view words) {
+  // Most values hold no word of the list at all: a case-sensitive search for
+  // each word, done first, settles those without building anything.
+  const bool folding = std::any_of(words.begin(), words.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
+  if (!folding) {
+    bool any = false;
+    for (std::size_t from = 0; from <= words.size() && !any;) {
+      const std::size_t bar = std::min(words.find('|', from), words.size());
+      any = text.find(words.substr(from, bar - from)) != std::string_view::npos;
+      from = bar + 1;
+    }
+    if (!any) return std::string(text);
+  }
   std::vector<std::string_view> list;
   std::size_t from = 0;
   while (from <= words.size()) {

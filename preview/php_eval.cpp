@@ -962,6 +962,21 @@ std::string replaceAtMe(std::string_view code, std::string_view variable) {
   return out;
 }
 
+namespace {
+
+// `code` parsed, from the page's programs when it has parsed it before.
+// Throws PhpError as parseProgram does (a failed parse is not kept).
+std::shared_ptr<const php::Program> parsedOnce(const std::string& code, const PhpContext& ctx) {
+  if (ctx.programs != nullptr) {
+    if (auto known = ctx.programs->find(code); known != ctx.programs->end()) return known->second;
+  }
+  auto parsed = std::make_shared<const php::Program>(php::parseProgram(code));
+  if (ctx.programs != nullptr) ctx.programs->emplace(code, parsed);
+  return parsed;
+}
+
+}  // namespace
+
 PhpOutcome evalFunctionAttribute(std::string_view function, const PhpValue& me,
                                  const PhpContext& ctx) {
   std::string fn = php::replaceAll(function, "{\"", "[\"");
@@ -969,16 +984,7 @@ PhpOutcome evalFunctionAttribute(std::string_view function, const PhpValue& me,
   fn = replaceAtMe(fn, "$DedeFieldValue");
   const std::string assignment = "$DedeFieldValue = " + fn;
   try {
-    std::shared_ptr<const php::Program> parsed;
-    if (ctx.programs != nullptr) {
-      if (auto known = ctx.programs->find(assignment); known != ctx.programs->end()) {
-        parsed = known->second;
-      }
-    }
-    if (!parsed) {
-      parsed = std::make_shared<const php::Program>(php::parseProgram(assignment + ";"));
-      if (ctx.programs != nullptr) ctx.programs->emplace(assignment, parsed);
-    }
+    const std::shared_ptr<const php::Program> parsed = parsedOnce(assignment + ";", ctx);
     const php::Program& prog = *parsed;
     php::Interpreter in(ctx);
     in.locals["DedeFieldValue"] = me;
@@ -1049,7 +1055,8 @@ PhpOutcome runPhpBody(std::string_view code, const PhpValue& me, const PhpContex
     start = comma + 1;
   }
   try {
-    php::Program prog = php::parseProgram(phpcode);
+    const std::shared_ptr<const php::Program> parsed = parsedOnce(phpcode, ctx);
+    const php::Program& prog = *parsed;
     php::Interpreter in(ctx);
     in.locals["DedeMeValue"] = me;
     in.locals["phpcode"] = PhpValue::string(phpcode);
