@@ -65,31 +65,6 @@ std::string withoutWordLimit(std::string_view limit) {
   return out;
 }
 
-std::vector<std::string> explode(std::string_view text, char by) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t at = text.find(by, start);
-    out.emplace_back(text.substr(start, at == std::string_view::npos ? text.npos : at - start));
-    if (at == std::string_view::npos) return out;
-    start = at + 1;
-  }
-}
-
-// PHP's number of a text met by arithmetic or a comparison with a number
-// ("3" and " 3" are 3, "3abc" is 3); nullopt for a text with no number,
-// which PHP 8 refuses in arithmetic.
-std::optional<double> phpNumber(std::string_view text) {
-  if (auto exact = libtext::numericString(text)) return exact;
-  const std::string_view trimmed = phpTrim(text);
-  if (trimmed.empty() ||
-      !(std::isdigit(static_cast<unsigned char>(trimmed.front())) || trimmed.front() == '-' ||
-        trimmed.front() == '+' || trimmed.front() == '.')) {
-    return std::nullopt;
-  }
-  return libtext::leadingNumber(text);
-}
-
 // ceil(100/$col) as PHP prints it; only used when col > 1, so a whole
 // number from 1 to 100.
 std::string printedNumber(double value) {
@@ -177,7 +152,8 @@ Refusal buildQuery(Page& page, const TagTemplate& tpl, std::size_t i, const Arcl
 
   if (!idList.empty()) {
     query.byIdList = true;
-    for (const std::string& item : explode(idList, ',')) query.idList.items.push_back(item);
+    for (const std::string& item : libtext::explode(idList, ','))
+      query.idList.items.push_back(item);
   } else {
     std::string keyword(phpTrim(tpl.attribute(i, "keyword")));
     if (orderby == "near" && page.setting("cfg_keyword_like") == "N") keyword.clear();
@@ -187,7 +163,7 @@ Refusal buildQuery(Page& page, const TagTemplate& tpl, std::size_t i, const Arcl
       query.writer = mid != page.fields.end() ? mid->second : "0";
     }
     const std::string subday = attDef(tpl.attribute(i, "subday"), "0");
-    const std::optional<double> days = phpNumber(subday);
+    const std::optional<double> days = libtext::arithmeticNumber(subday);
     if (days && *days > 0) {
       const std::int64_t midnight = page.options.now - ((page.options.now % 86400) + 86400) % 86400;
       query.bySendDate = true;
@@ -220,7 +196,7 @@ Refusal buildQuery(Page& page, const TagTemplate& tpl, std::size_t i, const Arcl
     if (containsIgnoringAsciiCase(listType, "commend")) query.flags.push_back("c");
     if (containsIgnoringAsciiCase(listType, "image")) query.flags.push_back("p");
     if (!att.empty()) {
-      for (const std::string& f : explode(att, ',')) query.flags.push_back(f);
+      for (const std::string& f : libtext::explode(att, ',')) query.flags.push_back(f);
     }
 
     const std::string& typeId = call.typeId;
@@ -230,13 +206,13 @@ Refusal buildQuery(Page& page, const TagTemplate& tpl, std::size_t i, const Arcl
         const auto pageType = page.fields.find("typeid");
         const bool homeLike = pageType == page.fields.end() || phpEmptyText(pageType->second);
         if (tpl.attribute(i, "getall") == "1" || homeLike) {
-          for (const std::string& one : explode(typeId, ',')) {
+          for (const std::string& one : libtext::explode(typeId, ',')) {
             IdList sons = sonIds(page.site, one);
             if (sons.items.empty()) sons.items.emplace_back();  // "IN (1,,2)"
             for (std::string& son : sons.items) query.typeIds.items.push_back(std::move(son));
           }
         } else {
-          query.typeIds.items = explode(typeId, ',');
+          query.typeIds.items = libtext::explode(typeId, ',');
         }
       } else {
         query.typeIds = sonIds(page.site, typeId);
@@ -264,7 +240,7 @@ Refusal buildQuery(Page& page, const TagTemplate& tpl, std::size_t i, const Arcl
       query.byNotType = true;
       query.notTypeIds = sonIds(page.site, notTypeId);
       if (query.notTypeIds.items.size() == 1 && notTypeId.find(',') != std::string::npos) {
-        query.notTypeIds.items = explode(notTypeId, ',');
+        query.notTypeIds.items = libtext::explode(notTypeId, ',');
       }
     }
     if (!phpEmptyText(channelId)) {
@@ -276,7 +252,7 @@ Refusal buildQuery(Page& page, const TagTemplate& tpl, std::size_t i, const Arcl
       if (noFlag.find(',') == std::string::npos) {
         query.noFlags.push_back(noFlag);
       } else {
-        for (const std::string& f : explode(noFlag, ',')) {
+        for (const std::string& f : libtext::explode(noFlag, ',')) {
           if (!phpTrim(f).empty()) query.noFlags.push_back(f);
         }
       }
@@ -323,7 +299,7 @@ Refusal readAddFields(Page& page, const TagTemplate& tpl, std::size_t i,
     }
     out.table = page.site.table(name);
     if (out.table == nullptr) return {true, "the addon table " + name + " does not exist"};
-    for (const std::string& column : explode(addfield, ',')) {
+    for (const std::string& column : libtext::explode(addfield, ',')) {
       const std::string_view trimmed = phpTrim(column);
       if (out.table->column(trimmed) == kNoColumn) {
         return {true, "addfields names " + std::string(trimmed) + ", which the addon table lacks"};
@@ -356,13 +332,13 @@ TagValue lib_arclist(Page& page, TagTemplate& tpl, std::size_t i) {
   const std::string imgWidth = attDef(tpl.attribute(i, "imgwidth"), "120");
   const std::string imgHeight = attDef(tpl.attribute(i, "imgheight"), "120");
   const std::string pageSizeText = attDef(tpl.attribute(i, "pagesize"), "0");
-  const double pageSize = phpNumber(pageSizeText).value_or(0);
+  const double pageSize = libtext::arithmeticNumber(pageSizeText).value_or(0);
   std::string tableWidth(tpl.attribute(i, "tablewidth"));
   if (tableWidth.empty()) tableWidth = "100";
   const std::string colText(tpl.attribute(i, "col"));
   double col = 1;
   if (!phpEmptyText(colText)) {
-    const std::optional<double> number = phpNumber(colText);
+    const std::optional<double> number = libtext::arithmeticNumber(colText);
     if (!number || *number == 0) {
       page.fatal(tpl, i,
                  "col='" + colText + "' stops PHP where the list's column width is worked out");
@@ -394,11 +370,11 @@ TagValue lib_arclist(Page& page, TagTemplate& tpl, std::size_t i) {
     return std::string();
   }
 
-  double line = phpNumber(row).value_or(0);
+  double line = libtext::arithmeticNumber(row).value_or(0);
   const std::string limitText(phpTrim(withoutWordLimit(tpl.attribute(i, "limit"))));
   if (!limitText.empty()) {
-    const std::vector<std::string> parts = explode(limitText, ',');
-    if (parts.size() > 1) line = phpNumber(parts[1]).value_or(0);
+    const std::vector<std::string> parts = libtext::explode(limitText, ',');
+    if (parts.size() > 1) line = libtext::arithmeticNumber(parts[1]).value_or(0);
   }
   const bool weighted = [&] {
     std::string word(tpl.attribute(i, "isweight"));

@@ -35,33 +35,10 @@ constexpr std::string_view kTypeColumns[] = {"typedir",  "typename",  "isdefault
                                              "namerule", "namerule2", "ispart",    "moresite",
                                              "siteurl",  "sitepath"};
 
-std::vector<std::string> explode(std::string_view text, char by) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t at = text.find(by, start);
-    out.emplace_back(text.substr(start, at == std::string_view::npos ? text.npos : at - start));
-    if (at == std::string_view::npos) return out;
-    start = at + 1;
-  }
-}
-
 std::string lower(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
-}
-
-// PHP's number of a text in arithmetic; nullopt where PHP 8 throws.
-std::optional<double> arithmeticNumber(std::string_view text) {
-  if (auto exact = libtext::numericString(text)) return exact;
-  const std::string_view trimmed = phpTrim(text);
-  if (trimmed.empty() ||
-      !(std::isdigit(static_cast<unsigned char>(trimmed.front())) || trimmed.front() == '-' ||
-        trimmed.front() == '+' || trimmed.front() == '.')) {
-    return std::nullopt;
-  }
-  return libtext::leadingNumber(text);
 }
 
 // `$text > 0` in PHP 8: a number compares as one, any other text as text
@@ -146,7 +123,7 @@ Refusal buildQuery(Page& page, const TagTemplate& tpl, std::size_t i, SgQuery& q
   std::vector<std::string> names{"aid", "typeid"};
   const std::string_view listFields = channels->value(found, "listfields");
   if (!listFields.empty()) {
-    for (const std::string& name : explode(listFields, ',')) {
+    for (const std::string& name : libtext::explode(listFields, ',')) {
       if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     }
   }
@@ -171,7 +148,7 @@ Refusal buildQuery(Page& page, const TagTemplate& tpl, std::size_t i, SgQuery& q
   if (idList.empty()) {
     const std::string subday = attributeOr(tpl, i, "subday", "0");
     if (phpAboveZero(subday)) {
-      const std::optional<double> days = arithmeticNumber(subday);
+      const std::optional<double> days = libtext::arithmeticNumber(subday);
       if (!days) return {true, "subday='" + subday + "' stops PHP's arithmetic", ""};
       const double midnight =
           static_cast<double>(page.options.now - ((page.options.now % 86400) + 86400) % 86400);
@@ -180,7 +157,7 @@ Refusal buildQuery(Page& page, const TagTemplate& tpl, std::size_t i, SgQuery& q
     }
     const std::string flag = attributeOr(tpl, i, "flag", "");
     if (!flag.empty()) {
-      for (const std::string& f : explode(flag, ',')) {
+      for (const std::string& f : libtext::explode(flag, ',')) {
         if (f.find('\'') != std::string::npos) {
           return {true, "the SELECT fails: flag='" + flag + "' breaks its quotes", ""};
         }
@@ -190,7 +167,7 @@ Refusal buildQuery(Page& page, const TagTemplate& tpl, std::size_t i, SgQuery& q
     if (!phpEmpty(typeId)) {
       IdList ids;
       if (typeId.find(',') != std::string::npos) {
-        ids.items = explode(typeId, ',');
+        ids.items = libtext::explode(typeId, ',');
       } else {
         const bool cross = (page.envs.count("cross") != 0 || tpl.attribute(i, "cross") == "1") &&
                            tpl.attribute(i, "nocross") != "1";
@@ -220,7 +197,7 @@ Refusal buildQuery(Page& page, const TagTemplate& tpl, std::size_t i, SgQuery& q
       query.channel = sqlNumber(channelId);
     }
   } else {
-    IdList ids{explode(idList, ',')};
+    IdList ids{libtext::explode(idList, ',')};
     if (page.arclistEnv == "index") {
       // The home page keeps the SELECT without a WHERE.
       query.joinOnly = true;
@@ -409,7 +386,7 @@ TagValue lib_arclistsg(Page& page, TagTemplate& tpl, std::size_t i) {
   const std::string rowText = attributeOr(tpl, i, "row", "10");
   std::string colText = attributeOr(tpl, i, "col", "1");
   if (colText.empty()) colText = "1";
-  const std::optional<double> col = arithmeticNumber(colText);
+  const std::optional<double> col = libtext::arithmeticNumber(colText);
   if (!col) {
     page.fatal(tpl, i, "col='" + colText + "' stops PHP where the list's layout is worked out");
     return std::string();
@@ -431,7 +408,7 @@ TagValue lib_arclistsg(Page& page, TagTemplate& tpl, std::size_t i) {
   const std::vector<std::pair<std::size_t, bool>> rows = selectRows(query);
 
   // `$i < $line` runs over the row attribute, not the LIMIT's count.
-  const double line = arithmeticNumber(rowText).value_or(0);
+  const double line = libtext::arithmeticNumber(rowText).value_or(0);
   if (*col > 1 && std::ceil(line / *col) * std::ceil(*col) > 1e6) {
     return page.unrendered(tpl, i, "the list of row and col is too large to make");
   }

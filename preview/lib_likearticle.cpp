@@ -29,17 +29,6 @@ std::string pageField(const Page& page, std::string_view name) {
   return found == page.fields.end() ? std::string() : found->second;
 }
 
-std::vector<std::string> explode(std::string_view text, char by) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t at = text.find(by, start);
-    out.emplace_back(text.substr(start, at == std::string_view::npos ? text.npos : at - start));
-    if (at == std::string_view::npos) return out;
-    start = at + 1;
-  }
-}
-
 // The column ORDER BY sorts on for orderby= (compared as written), "" for
 // rand().
 std::string_view orderColumn(std::string_view orderby) {
@@ -96,11 +85,11 @@ Refusal buildQuery(Page& page, const TagTemplate& tpl, std::size_t i, Related& q
   IdList types;
   if (!phpEmpty(typeId)) {
     types = typeId.find(',') == std::string::npos ? sonIds(page.site, typeId)
-                                                  : IdList{explode(typeId, ',')};
+                                                  : IdList{libtext::explode(typeId, ',')};
   }
   const std::string keywords = pageField(page, "keywords");
   if (!phpEmpty(keywords)) {
-    for (const std::string& word : explode(phpTrim(keywords), ',')) {
+    for (const std::string& word : libtext::explode(phpTrim(keywords), ',')) {
       if (query.keywords.size() == 3) break;
       if (phpTrim(word).empty()) continue;
       if (word.find_first_of("%_\\") != std::string::npos) {
@@ -179,18 +168,6 @@ std::vector<std::size_t> selectRelated(const SiteData& site, const Related& quer
   return rows;
 }
 
-// PHP's number of a text in arithmetic; nullopt where PHP 8 throws.
-std::optional<double> arithmeticNumber(std::string_view text) {
-  if (auto exact = libtext::numericString(text)) return exact;
-  const std::string_view trimmed = phpTrim(text);
-  if (trimmed.empty() ||
-      !(std::isdigit(static_cast<unsigned char>(trimmed.front())) || trimmed.front() == '-' ||
-        trimmed.front() == '+' || trimmed.front() == '.')) {
-    return std::nullopt;
-  }
-  return libtext::leadingNumber(text);
-}
-
 }  // namespace
 
 TagValue lib_likearticle(Page& page, TagTemplate& tpl, std::size_t i) {
@@ -199,7 +176,7 @@ TagValue lib_likearticle(Page& page, TagTemplate& tpl, std::size_t i) {
   const std::string colText = attributeOr(tpl, i, "col", "1");
   double col = 1;
   if (!phpEmpty(colText)) {
-    const std::optional<double> number = arithmeticNumber(colText);
+    const std::optional<double> number = libtext::arithmeticNumber(colText);
     if (!number || *number == 0) {
       page.fatal(tpl, i,
                  "col='" + colText + "' stops PHP where the list's column width is worked out");

@@ -79,6 +79,28 @@ std::optional<double> numericString(std::string_view text) {
   return decimalValue(text);
 }
 
+std::optional<double> arithmeticNumber(std::string_view text) {
+  if (auto exact = numericString(text)) return exact;
+  const std::string_view trimmed = phpTrim(text);
+  if (trimmed.empty() ||
+      !(std::isdigit(static_cast<unsigned char>(trimmed.front())) || trimmed.front() == '-' ||
+        trimmed.front() == '+' || trimmed.front() == '.')) {
+    return std::nullopt;
+  }
+  return leadingNumber(text);
+}
+
+std::vector<std::string> explode(std::string_view text, char by) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t at = text.find(by, start);
+    out.emplace_back(text.substr(start, at == std::string_view::npos ? text.npos : at - start));
+    if (at == std::string_view::npos) return out;
+    start = at + 1;
+  }
+}
+
 double leadingNumber(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
     text.remove_prefix(1);

@@ -20,6 +20,11 @@ bool phpEmpty(std::string_view text);
 std::optional<double> numericString(std::string_view text);
 // The leading number of a text as MySQL reads it ("12abc" is 12, "x" is 0).
 double leadingNumber(std::string_view text);
+// PHP's number of a text met by arithmetic ("3" and " 3" are 3, "3abc" is
+// 3); nullopt for a text with no leading number, which PHP 8 refuses there.
+std::optional<double> arithmeticNumber(std::string_view text);
+// explode($by, $text).
+std::vector<std::string> explode(std::string_view text, char by);
 // The value of a decimal literal as strtod reads it ("12", "-3.5", "1e3");
 // whole numbers of up to 15 digits, which are exact as doubles, are read
 // without it.
